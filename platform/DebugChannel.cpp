@@ -1,0 +1,31 @@
+#include "platform/DebugChannel.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+DebugCapture* activeCapture = nullptr;
+}
+
+void debugWrite(const char* text) {
+    if (text == nullptr) return;
+    if (activeCapture != nullptr) {
+        activeCapture->collected.append(text);
+        return;
+    }
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+void debugPrintf(const char* format, ...) {
+    char buffer[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    debugWrite(buffer);
+}
+
+DebugCapture::DebugCapture() : outer(activeCapture) { activeCapture = this; }
+
+DebugCapture::~DebugCapture() { activeCapture = outer; }

@@ -1,0 +1,39 @@
+#pragma once
+// The game's one window and its OpenGL context, over SDL2: double-buffered RGB 8/8/8
+// with a 16-bit depth buffer, no alpha, stencil or accumulation, a legacy
+// (compatibility) context, and swap interval 0 (the frame stopwatch paces frames).
+// The window owns its context; both live until destroy() or the end of the process.
+
+#include <SDL.h>
+
+struct GlWindowSettings {
+    const char* title = "pinball";
+    int x = 100;                ///< outer position on the screen
+    int y = 100;
+    int width = 800;            ///< client size in pixels
+    int height = 600;
+    bool resizable = true;
+    bool hidden = false;        ///< tests draw into a hidden window
+};
+
+class GlWindow {
+public:
+    // Opens the window and makes its context current. Returns false (and leaves
+    // nothing open) when SDL, the window or the context cannot be had.
+    bool open(const GlWindowSettings& settings);
+
+    // Makes no context current, deletes the context and closes the window.
+    void destroy();
+
+    void swapBuffers();
+    bool isOpen() const { return window != nullptr; }
+
+    // Size of the drawable in pixels (what the viewport covers).
+    void drawableSize(int& width, int& height) const;
+
+    SDL_Window* handle() const { return window; }
+
+private:
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "platform/Process.h"
+
+#include <cstdlib>
+
+void exitFatal() { std::exit(kFatalExitStatus); }

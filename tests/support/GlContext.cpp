@@ -1,0 +1,37 @@
+#include "support/GlContext.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/GlWindow.h"
+
+void ensureGlContext() {
+    static GlWindow window;
+    if (window.isOpen()) return;
+    GlWindowSettings settings;
+    settings.title = "pinball tests";
+    settings.hidden = true;
+    settings.resizable = false;
+    if (!window.open(settings)) {
+        std::fprintf(stderr, "tests: no OpenGL window (%s); run them under xvfb-run\n", SDL_GetError());
+        std::exit(1);
+    }
+    int argc = 1;
+    char name[] = "pinball_tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glViewport(0, 0, settings.width, settings.height);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+Rgb readPixel(int x, int y) {
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Game: the game in progress. It owns the ball and the world, the HUD font, the
+// missions with their targets, the top-score table and the three layer-switch boxes,
+// and applies the rules to the path of every physics step.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/Mission.h"
+#include "game/Player.h"
+#include "hud/BitmapFont.h"
+#include "math/BoundingBox.h"
+#include "physics/Ball.h"
+#include "physics/StepResult.h"
+#include "physics/World.h"
+#include "table/Level.h"
+
+class Game {
+public:
+    // The one game of the program, made on first use; it installs itself as the
+    // hole's handler. Needs no GL context.
+    static Game& instance();
+
+    // A game of its own (tests); it does not install the hole handler.
+    Game();
+
+    // One step: the physics step, then the rules on its path.
+    void update(float dt);
+    // The rules on one step's path: layer boxes, targets, points, mission completion.
+    void applyStep(const StepResult& result);
+    // The HUD, then the world (the ball only while the game is not over).
+    void draw();
+    void drawHud();
+
+    // A ball fell into the hole (runs inside the physics step).
+    void holeHit();
+    void newGame();
+
+    void pressLeftFlipper() { theWorld->pressLeft(); }
+    void pressRightFlipper() { theWorld->pressRight(); }
+    void nudge(const Vector3& impulse) { theWorld->addImpulse(impulse); }
+    void launch(float power) { theWorld->fireLauncher(power); }
+    void bindLevel(const Level& level) { theWorld->bindLevel(level); }
+    void buildFont();
+    // Appends the mission and makes it current.
+    void addMission(std::unique_ptr<Mission> mission);
+
+    bool isOver() const { return over; }
+
+    // "hiscores.txt": three decimal lines, best first.
+    void loadHighScores();
+    void saveHighScores() const;
+    // At game over, places the score in the table (strictly greater than an entry).
+    void insertTopScore();
+
+    const Player& player() const { return thePlayer; }
+    World& world() { return *theWorld; }
+    const World& world() const { return *theWorld; }
+    const std::array<std::int32_t, 3>& topScores() const { return scores; }
+    bool hasNewTopScore() const { return newTopScore; }
+    Mission* currentMission() const { return current; }
+    const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
+
+private:
+    std::vector<std::unique_ptr<Mission>> allMissions;
+    Mission* current = nullptr;
+    Player thePlayer;
+    std::unique_ptr<Ball> theBall;
+    std::unique_ptr<World> theWorld;
+    BitmapFont font;
+    bool over = false;
+    std::array<std::int32_t, 3> scores = {0, 0, 0};
+    bool newTopScore = false;
+    BoundingBox layer1Box{{2.96f, 0, -10.23f}, {4.1f, 1, -9.05f}};
+    BoundingBox layer0BoxA{{2.96f, 0, -9.05f}, {5.14f, 1, -7.96f}};
+    BoundingBox layer0BoxB{{1.29f, 0, -4.63f}, {2.05f, 1, -3.8f}};
+};

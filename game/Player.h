@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// The player's record: name, score and balls left.
+class Player {
+public:
+    Player() { reset(); }
+
+    const char* name() const { return playerName; }
+    std::int32_t score() const { return points; }
+    std::int32_t ballsLeft() const { return balls; }
+
+    void reset() { points = 0; balls = 3; }
+    void addScore(std::int32_t value);
+    // One ball fewer; true (and no balls) when that was the last one.
+    bool loseBall();
+
+private:
+    char playerName[8] = "Player1";
+    std::int32_t points = 0;
+    std::int32_t balls = 3;
+};

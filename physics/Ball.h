@@ -1,0 +1,41 @@
+#pragma once
+// Ball: the one ball. Its centre height comes from the world's height map, its
+// vertical velocity is always dropped, and it comes to rest when it has hardly moved
+// for five steps.
+
+#include <deque>
+
+#include "math/Vector3.h"
+
+class World;
+
+class Ball {
+public:
+    Ball(const Vector3& position, const Vector3& velocity, float radius);
+
+    void setWorld(World* world) { worldLink = world; }
+    const Vector3& position() const { return centre; }
+    const Vector3& velocity() const { return speed; }
+    float radius() const { return ballRadius; }
+    int layer() const { return heightLayer; }
+
+    // position = (v.x, heightAt(v.x, v.z, layer), v.z).
+    void setPosition(const Vector3& v);
+    // velocity = (v.x, 0, v.z).
+    void setVelocity(const Vector3& v);
+    // 0 or 1; anything else writes "Invalid heightMap!!!\n" and keeps the layer.
+    void setLayer(int layer);
+    // Remembers the newest of five travel distances; stops the ball when their mean is below 0.008.
+    void recordTravel(float distance);
+    // A lit grey sphere (needs glutInit).
+    void draw() const;
+
+private:
+    Vector3 centre;
+    Vector3 speed;
+    float ballRadius;
+    World* worldLink = nullptr;
+    float recentTravel[5] = {0, 0, 0, 0, 0};  // newest first
+    int travelCount = 0;
+    int heightLayer = 0;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// World: ties the ball to the table. It holds the level's mesh table (the meshes
+// belong to the level), the flippers and the launcher, the flipper state, the table
+// normal, the two height-map layers and the reset request, and runs the physics step.
+// The game owns the world and the ball; the world only points at the ball.
+
+#include <vector>
+
+#include "flippers/FlipperHit.h"
+#include "flippers/FlipperMesh.h"
+#include "math/Vector3.h"
+#include "physics/Ball.h"
+#include "physics/StepResult.h"
+#include "table/Level.h"
+
+class World {
+public:
+    static constexpr int kGridRows = 111;     // x = i * 0.1, 0 to 11
+    static constexpr int kGridColumns = 201;  // z = -j * 0.1, 0 to -20
+
+    explicit World(Ball& ball);
+
+    // Takes the level's mesh table, flippers, launcher and table normal, clears the
+    // flipper state and the reset request, writes "Loaded meshes.\n", and reads the
+    // height map from "height.txt" (generating it first when it cannot be opened).
+    void bindLevel(const Level& level);
+
+    // One physics step of dt seconds: flippers, gravity, sub-steps against every mesh.
+    StepResult step(float dt);
+
+    // The ball (when drawBall), then every mesh in table order.
+    void draw(bool drawBall) const;
+
+    void placeBall(const Vector3& position);
+    void setBallVelocity(const Vector3& velocity);
+    void addImpulse(const Vector3& impulse);
+    void setBallLayer(int layer);
+    void requestReset() { resetRequested = true; }
+    void pressLeft() { leftPressed = true; }
+    void pressRight() { rightPressed = true; }
+    void fireLauncher(float power);
+
+    // Height for the ball's centre at (x, z) on a layer: the surface plus the
+    // ball's radius plus a clearance of 0.051. Clamped to the grid, also for NaN.
+    float heightAt(float x, float z, int layer) const;
+
+    // One game step of each flipper; may report a hit on the ball.
+    FlipperHit stepLeftFlipper();
+    FlipperHit stepRightFlipper();
+
+    const Ball& ball() const { return *theBall; }
+    float leftAngle() const { return leftFlipperAngle; }
+    float rightAngle() const { return rightFlipperAngle; }
+    const Vector3& tableNormal() const { return normalOfTable; }
+    bool isResetRequested() const { return resetRequested; }
+    const std::vector<Mesh*>& meshes() const { return meshTable; }
+
+private:
+    Ball* theBall;
+    std::vector<Mesh*> meshTable;
+    FlipperMesh* leftFlipper = nullptr;
+    FlipperMesh* rightFlipper = nullptr;
+    LauncherMesh* launcher = nullptr;
+    float leftFlipperAngle = 0.0f;
+    float rightFlipperAngle = 0.0f;
+    bool leftPressed = false;
+    bool rightPressed = false;
+    Vector3 normalOfTable;
+    bool resetRequested = false;
+    std::vector<float> heights;  // [layer][i][j], 2 x 111 x 201
+};

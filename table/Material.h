@@ -1,0 +1,22 @@
+#pragma once
+// Material: one material entry of the level file. Materials live in the level's one
+// array for the life of the process; meshes point into it and never own one.
+
+#include <optional>
+#include <string>
+
+struct Material {
+    float ambient[4] = {0, 0, 0, 0};
+    float diffuse[4] = {0, 0, 0, 0};
+    float specular[4] = {0, 0, 0, 0};
+    float glow[4] = {0, 0, 0, 0};  ///< emission colour of a lit bumper
+    float extraValue1 = 0.0f;      ///< stored, not used
+    float extraValue2 = 0.0f;      ///< stored, not used
+    std::optional<std::string> textureFile;  ///< a 24-bit BMP; none when the file named none
+    std::optional<std::string> extraName;    ///< stored, not used
+    int textureId = -1;            ///< GL texture name; -1 until a load succeeds
+    bool textureTried = false;     ///< the texture is loaded once, on first draw
+
+    // The material's texture name, loading it on the first call (needs a GL context).
+    int texture();
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Mesh: one triangle mesh of the table. Its kind (plain, bumper, ramp, launcher,
+// hole, orientation, flipper) replaces some of the virtual operations. Every mesh
+// owns its triangles and copies their collision records into flat arrays, with an
+// axis-aligned box around all corners for a cheap pre-test.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/Vector3.h"
+#include "physics/CollisionInfo.h"
+#include "physics/CollisionRecords.h"
+#include "physics/StepResult.h"
+#include "table/Material.h"
+#include "table/Triangle.h"
+
+using TriangleList = std::vector<std::unique_ptr<Triangle>>;
+
+class Mesh {
+public:
+    // Takes the triangles; `material` points into the level's materials (or is null).
+    // Builds the collision arrays, then the box.
+    Mesh(TriangleList triangles, Material* material, std::string name, int index);
+    virtual ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // When does a sphere of `radius` moving from start to end first touch this mesh,
+    // and with which normal? t = 1.0 means never.
+    virtual CollisionInfo collide(const Vector3& start, const Vector3& end, float radius) const;
+
+    // The ball's velocity after touching this mesh; the base is the damped reflection.
+    virtual Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
+                            const Vector3& normal, float remaining, float fraction, StepResult& result);
+
+    // Sets the material (or white) and draws every triangle in immediate mode.
+    virtual void draw();
+
+    // Box pre-test of collide(): the segment against the box grown by 0.211.
+    virtual bool mayHit(const Vector3& start, const Vector3& end) const;
+
+    // Rebuilds the flat face, edge and vertex arrays from the triangles.
+    void rebuildCollisionArrays();
+    void computeBox();
+    Vector3 firstTriangleNormal() const;
+
+    int index() const { return meshIndex; }
+    const std::string& name() const { return meshName; }
+    Material* material() const { return meshMaterial; }
+    int triangleCount() const { return static_cast<int>(triangles.size()); }
+    const Triangle& triangle(int i) const { return *triangles[i]; }
+    const Vector3& boxMin() const { return lowCorner; }
+    const Vector3& boxMax() const { return highCorner; }
+    const std::vector<FaceRecord>& faces() const { return faceRecords; }
+    const std::vector<EdgeRecord>& edges() const { return edgeRecords; }
+    const std::vector<VertexRecord>& vertices() const { return vertexRecords; }
+
+protected:
+    TriangleList triangles;
+
+private:
+    Material* meshMaterial;
+    int meshIndex;
+    std::string meshName;
+    std::vector<FaceRecord> faceRecords;     // one per triangle
+    std::vector<EdgeRecord> edgeRecords;     // three per triangle: V0->V1, V2->V1, V2->V0
+    std::vector<VertexRecord> vertexRecords; // three per triangle: V0, V1, V2
+    Vector3 lowCorner;
+    Vector3 highCorner;
+};
+
+// The base response: R = v - 2 (v.n) n, scaled by (1 - 0.4 c) with c the cosine
+// between R and n: a head-on bounce keeps 0.6 of the speed, a grazing one nearly all.
+Vector3 dampedReflection(const Vector3& velocity, const Vector3& normal);

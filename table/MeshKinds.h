@@ -1,0 +1,70 @@
+#pragma once
+// The mesh kinds besides plain meshes and flippers: each replaces the response and/or
+// the drawing of a Mesh. The flipper is flippers/FlipperMesh.h.
+
+#include <functional>
+
+#include "table/Mesh.h"
+
+// "orn": the board-orientation mesh; behaves as a plain mesh. The table normal is
+// the normal of its first triangle.
+class OrientationMesh : public Mesh {
+public:
+    using Mesh::Mesh;
+};
+
+// "bmp": kicks the ball away and glows for seven drawn frames after a hit.
+class BumperMesh : public Mesh {
+public:
+    using Mesh::Mesh;
+    Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
+                    const Vector3& normal, float remaining, float fraction, StepResult& result) override;
+    void draw() override;
+
+    bool isLit() const { return lit; }
+    int flashFramesLeft() const { return flashFrames; }
+
+private:
+    bool lit = false;
+    int flashFrames = 0;
+};
+
+// "rmp": reports contacts but never deflects the ball; the height map lifts it.
+class RampMesh : public Mesh {
+public:
+    using Mesh::Mesh;
+    Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
+                    const Vector3& normal, float remaining, float fraction, StepResult& result) override;
+};
+
+// "lau": holds a slow ball, and launches it up the table at the next contact after
+// fire() armed a launch.
+class LauncherMesh : public Mesh {
+public:
+    using Mesh::Mesh;
+    Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
+                    const Vector3& normal, float remaining, float fraction, StepResult& result) override;
+    void fire(float power);
+
+    bool isBallResting() const { return ballResting; }
+    bool isFireRequested() const { return fireRequested; }
+    float power() const { return launchPower; }
+
+private:
+    bool ballResting = false;    // set by any contact, cleared only by a launch
+    bool fireRequested = false;  // a launch is armed
+    float launchPower = 0.0f;    // speed of the armed launch
+};
+
+// "hol": takes the ball (the game's hole handler runs) and stops it; invisible.
+class HoleMesh : public Mesh {
+public:
+    using Mesh::Mesh;
+    Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
+                    const Vector3& normal, float remaining, float fraction, StepResult& result) override;
+    void draw() override {}
+};
+
+// The game installs the handler a hole calls on every contact response (it runs
+// inside the physics step). Tests install their own. No handler: nothing is called.
+void setHoleHitHandler(std::function<void()> handler);

@@ -1,0 +1,37 @@
+#pragma once
+// Triangle: three corners in world coordinates, in level-file order, with their
+// collision frames and unit normal. Building or moving one needs a current GL
+// context (the frames are composed on the model-view stack).
+
+#include <array>
+
+#include "math/Vector3.h"
+#include "physics/CollisionRecords.h"
+
+class Triangle {
+public:
+    // Stores the corners, then rebuilds the frames and the normal.
+    Triangle(const Vector3& v0, const Vector3& v1, const Vector3& v2);
+
+    // Triangles are referred to by their records: they stay where they were made.
+    Triangle(const Triangle&) = delete;
+    Triangle& operator=(const Triangle&) = delete;
+
+    // Recomputes the face record and the three edge records from the corners.
+    void rebuildFrames();
+    // normal = normalise((V2 - V0) x (V1 - V0)); seen from its side, V0, V1, V2 run clockwise.
+    void computeNormal();
+    // (V0, this), (V1, this), (V2, this).
+    std::array<VertexRecord, 3> vertexRecords() const;
+
+    // glNormal, then one GL_TRIANGLES block with V0, V1, V2.
+    void draw() const;
+
+    // A triangle with zero area has no frames or normal and never reports a contact.
+    bool isDegenerate() const;
+
+    Vector3 corners[3];
+    EdgeRecord edgeRecords[3];  // 0: V0->V1, 1: V2->V1, 2: V2->V0
+    FaceRecord faceRecord;
+    Vector3 normal;
+};

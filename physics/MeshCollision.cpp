@@ -28,28 +28,6 @@ const Vector3 kCancelledNormal{0.0f, 0.0f, 1.0f};
 // quadratic by ~1e-4; 0.02 keeps every triangle that the full sweeps could touch.
 constexpr float kPlaneRejectSlack = 0.02f;
 
-// The earliest contact of one kind (faces, edges or corners) and its normal sum.
-struct EarliestContact {
-    float best = kNoContact;
-    Vector3 sum;
-
-    void add(float tau, const Vector3& normal) {
-        if ((best == kNoContact && tau < kNoContact) || tau < best - kTieWindow) {
-            best = tau;
-            sum = normal;
-        } else if (best - kTieWindow < tau && tau < best + kTieWindow && tau != kNoContact) {
-            sum += normal;
-        }
-        // A NaN fails every comparison above and is ignored.
-    }
-
-    void finish() {
-        if (best == kNoContact) return;
-        if (length(sum) == 0.0f) sum = kCancelledNormal;
-        sum.normalize();
-    }
-};
-
 void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
     std::cerr << "FATAL: Non-standard edge passed to detection algorithm.\n"
               << "Vertices: ";
@@ -62,6 +40,38 @@ void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
 bool isStandard(const Vector3& start) { return start.x == 0.0f && start.y == 0.0f && start.z == 0.0f; }
 
 }  // namespace
+
+void EarliestContact::add(float tau, const Vector3& normal) {
+    if ((best == kNoContact && tau < kNoContact) || tau < best - kTieWindow) {
+        best = tau;
+        sum = normal;
+    } else if (best - kTieWindow < tau && tau < best + kTieWindow && tau != kNoContact) {
+        sum += normal;
+    }
+}
+
+void EarliestContact::finish() {
+    if (best == kNoContact) return;
+    if (length(sum) == 0.0f) sum = kCancelledNormal;
+    sum.normalize();
+}
+
+CollisionInfo chooseContact(const EarliestContact& faces, const EarliestContact& edges,
+                            const EarliestContact& corners) {
+    CollisionInfo info;
+    info.t = faces.best;
+    info.normal = faces.sum;
+    if (edges.best < corners.best) {
+        if (edges.best < faces.best) {
+            info.t = edges.best;
+            info.normal = edges.sum;
+        }
+    } else if (corners.best < faces.best) {
+        info.t = corners.best;
+        info.normal = corners.sum;
+    }
+    return info;
+}
 
 float faceSweep(Vector3 s, Vector3 e, const FaceRecord& face, float radius) {
     const float reach = radius - kContactMargin;
@@ -132,8 +142,7 @@ CollisionInfo Mesh::collideExhaustive(const Vector3& start, const Vector3& end, 
 
 CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, float radius,
                                    PlaneReject reject) const {
-    CollisionInfo info;
-    if (!mayHit(start, end)) return info;
+    if (!mayHit(start, end)) return CollisionInfo{};
 
     const Vector3 motion = end - start;
     // A contact needs the centre within |reach| of the triangle's plane (reach is
@@ -174,18 +183,5 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
     faces.finish();
     edges.finish();
     corners.finish();
-
-    // Faces win ties with edges and corners; corners win ties with edges.
-    info.t = faces.best;
-    info.normal = faces.sum;
-    if (edges.best < corners.best) {
-        if (edges.best < faces.best) {
-            info.t = edges.best;
-            info.normal = edges.sum;
-        }
-    } else if (corners.best < faces.best) {
-        info.t = corners.best;
-        info.normal = corners.sum;
-    }
-    return info;
+    return chooseContact(faces, edges, corners);
 }

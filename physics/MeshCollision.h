@@ -4,6 +4,7 @@
 // the centre first comes within radius - kContactMargin of the feature, or 1.0 for
 // no contact. They only read their records.
 
+#include "physics/CollisionInfo.h"
 #include "physics/CollisionRecords.h"
 
 // A sphere touches a feature when its centre comes within (radius - this) of it, in
@@ -22,3 +23,21 @@ float edgeSweep(const Vector3& s, const Vector3& e, const EdgeRecord& edge, floa
 // its triangle's plane).
 float vertexSweep(const Vector3& start, const Vector3& end, const VertexRecord& vertex, float radius,
                   float approach);
+
+// The earliest contact of one kind (faces, edges or corners) over a sweep of its
+// records, with the sum of the normals of the contacts that tie with it.
+struct EarliestContact {
+    float best = 1.0f;  ///< 1.0 = no contact of this kind
+    Vector3 sum;        ///< normals of the contacts within the tie window of best
+
+    // One record's result: an earlier time (by more than the tie window) replaces the
+    // sum, a time within the window joins it, anything else is ignored (NaN included).
+    void add(float tau, const Vector3& normal);
+    // Makes the sum a unit normal; one that cancelled to zero becomes (0, 0, 1).
+    void finish();
+};
+
+// The answer of a query from its three finished kinds: the earliest time wins; a face
+// wins every tie, and a corner wins a tie with an edge.
+CollisionInfo chooseContact(const EarliestContact& faces, const EarliestContact& edges,
+                            const EarliestContact& corners);

@@ -7,6 +7,8 @@
 #include "physics/CollisionInfo.h"
 #include "physics/CollisionRecords.h"
 
+class Triangle;
+
 // A sphere touches a feature when its centre comes within (radius - this) of it, in
 // world units: the ball is allowed to sink a millimetre-sized hair into the table.
 inline constexpr float kContactMargin = 0.001f;
@@ -41,3 +43,29 @@ struct EarliestContact {
 // wins every tie, and a corner wins a tie with an edge.
 CollisionInfo chooseContact(const EarliestContact& faces, const EarliestContact& edges,
                             const EarliestContact& corners);
+
+// What the quick reject of Mesh::collide knows of one triangle: its box and plane.
+// A sphere centre can only touch a feature of the triangle where it comes within
+// |radius - kContactMargin| of it, so a move that keeps farther than that from the
+// triangle's box, or from its plane on one side, can skip all seven sweeps.
+struct TriangleBounds {
+    Vector3 low;              ///< lower corner of the triangle's axis-aligned box
+    Vector3 high;             ///< upper corner
+    Vector3 normal;           ///< the triangle's unit normal
+    float offset = 0.0f;      ///< normal . V0: the plane is normal . p = offset
+    bool degenerate = false;  ///< zero area: never swept at all
+};
+
+TriangleBounds boundsOf(const Triangle& triangle);
+
+// The box of one move grown by a distance, for the test against many triangles.
+struct MoveBounds {
+    MoveBounds(const Vector3& start, const Vector3& end, float distance);
+
+    Vector3 start, end;
+    Vector3 low, high;
+    float distance;
+};
+
+// False when no point of the move comes within move.distance of the triangle.
+bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move);

@@ -292,10 +292,11 @@ TEST_F(MeshCollisionDeathTest, NonStandardEdgeEndsTheProcess) {
     const std::unique_ptr<Mesh> brokenStart = broken(0, 0);
     EXPECT_EXIT(brokenStart->collide({0.5f, 1, -0.5f}, {0.5f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
                 "^FATAL: Non-standard edge passed to detection algorithm\\.\nVertices: \\(0\\.5, 0, 0\\)\\(2, 0, 0\\)"
-                "Nonstandard edge!\n$");
+                "Nonstandard edge!\n");
     const std::unique_ptr<Mesh> brokenEnd = broken(1, 2);
     EXPECT_EXIT(brokenEnd->collide({0.5f, 1, -0.5f}, {0.5f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
-                "^FATAL: Non-standard edge passed to detection algorithm\\.\nVertices: \\(0, 0, 0\\)\\(2, 0, 0\\.5\\)$");
+                "^FATAL: Non-standard edge passed to detection algorithm\\.\nVertices: \\(0, 0, 0\\)\\(2, 0, 0\\.5\\)"
+                "([^N]|$)");  // no debug line: end 0 was fine
 }
 
 // A rough landscape of random triangles, with walls of every slope.

@@ -22,8 +22,8 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // Sets up the keyboard, then the mouse; the first step that fails writes its line
-    // and leaves that device (and after the keyboard, the mouse too) absent.
+    // Sets up the keyboard, then the mouse. The first step that fails writes its line
+    // and leaves its device absent; without a keyboard the mouse is not tried.
     void initDevices(InputSystem& system);
 
     // Reads the keys; false when there is no keyboard or the read failed.

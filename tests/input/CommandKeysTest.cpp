@@ -93,7 +93,8 @@ TEST_P(LaunchPower, ReleaseFiresWithTheHeldTime) {
 
 INSTANTIATE_TEST_SUITE_P(Held, LaunchPower,
                          ::testing::Values(LaunchCase{34, 1.7f}, LaunchCase{500, 25.0f}, LaunchCase{1000, 50.0f},
-                                           LaunchCase{3000, 50.0f}));
+                                           LaunchCase{3000, 50.0f}),
+                         [](const auto& testCase) { return std::to_string(testCase.param.heldMillis) + "ms"; });
 
 TEST_F(InputFixture, LauncherChargeIsCappedAtOneSecond) {
     frame({KeyCode::space});

@@ -21,6 +21,7 @@ std::vector<Uint8> keyTable(SDL_Scancode down) {
 }
 
 struct GameKey {
+    const char* name;
     SDL_Scancode scancode;
     std::uint8_t code;
 };
@@ -38,15 +39,16 @@ TEST_P(GameKeyMap, EachGameKeyLandsOnItsCodeAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GameKeyMap,
-                         ::testing::Values(GameKey{SDL_SCANCODE_ESCAPE, KeyCode::escape},
-                                           GameKey{SDL_SCANCODE_Q, KeyCode::q},
-                                           GameKey{SDL_SCANCODE_LSHIFT, KeyCode::leftShift},
-                                           GameKey{SDL_SCANCODE_RSHIFT, KeyCode::rightShift},
-                                           GameKey{SDL_SCANCODE_SPACE, KeyCode::space},
-                                           GameKey{SDL_SCANCODE_Z, KeyCode::z},
-                                           GameKey{SDL_SCANCODE_SLASH, KeyCode::slash},
-                                           GameKey{SDL_SCANCODE_H, KeyCode::h},
-                                           GameKey{SDL_SCANCODE_N, KeyCode::n}));
+                         ::testing::Values(GameKey{"Escape", SDL_SCANCODE_ESCAPE, KeyCode::escape},
+                                           GameKey{"Q", SDL_SCANCODE_Q, KeyCode::q},
+                                           GameKey{"LeftShift", SDL_SCANCODE_LSHIFT, KeyCode::leftShift},
+                                           GameKey{"RightShift", SDL_SCANCODE_RSHIFT, KeyCode::rightShift},
+                                           GameKey{"Space", SDL_SCANCODE_SPACE, KeyCode::space},
+                                           GameKey{"Z", SDL_SCANCODE_Z, KeyCode::z},
+                                           GameKey{"Slash", SDL_SCANCODE_SLASH, KeyCode::slash},
+                                           GameKey{"H", SDL_SCANCODE_H, KeyCode::h},
+                                           GameKey{"N", SDL_SCANCODE_N, KeyCode::n}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // No two physical keys share a code, none lands on two, and the whole keyboard is there.
 TEST(KeyMap, EveryKeyHasACodeOfItsOwn) {

@@ -29,9 +29,12 @@ int keepCharactersWithGlyphs(char* text) {
 }
 
 void compileGlyph(GLuint list, const Glyph& glyph) {
+    // An empty glyph (the space) still passes a bitmap: a display list drops a
+    // glBitmap without one, and the pen would not advance.
+    static const GLubyte noPixels = 0;
     glNewList(list, GL_COMPILE);
     glBitmap(glyph.width, glyph.height, glyph.originX, glyph.originY, glyph.advance, 0.0f,
-             glyph.rows.empty() ? nullptr : glyph.rows.data());
+             glyph.rows.empty() ? &noPixels : glyph.rows.data());
     glEndList();
 }
 }  // namespace

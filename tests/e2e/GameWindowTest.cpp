@@ -23,7 +23,9 @@ extern char** environ;
 namespace {
 // Generous for a sanitizer build on a busy machine; a hung game fails the test instead
 // of hanging it.
-constexpr int kWindowWaitSeconds = 20;
+constexpr std::chrono::seconds kWindowWait{20};
+constexpr int kSearchSeconds = 5;
+constexpr std::chrono::milliseconds kRetryPause{50};
 constexpr std::chrono::seconds kExitWait{20};
 
 // Runs a command and returns the first line it prints (without the line end).
@@ -56,9 +58,19 @@ public:
     bool started() const { return pid > 0; }
 
     // The X window of this process titled exactly "pinball"; empty when none appears.
+    // xdotool gives up when a window vanishes while it looks (other tests' windows come
+    // and go on the same display), so the search is repeated until the deadline.
     std::string findWindow() const {
-        return firstLineOf("timeout " + std::to_string(kWindowWaitSeconds) +
-                           " xdotool search --sync --pid " + std::to_string(pid) + " --name '^pinball$'");
+        const std::string search = "timeout " + std::to_string(kSearchSeconds) +
+                                   " xdotool search --sync --all --pid " + std::to_string(pid) +
+                                   " --name '^pinball$' 2>/dev/null";
+        const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string found = firstLineOf(search);
+            if (!found.empty()) return found;
+            std::this_thread::sleep_for(kRetryPause);
+        }
+        return {};
     }
 
     void signal(int number) const { kill(pid, number); }
@@ -74,7 +86,7 @@ public:
                 if (!WIFEXITED(status)) return std::nullopt;
                 return WEXITSTATUS(status);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(kRetryPause);
         }
         return std::nullopt;
     }

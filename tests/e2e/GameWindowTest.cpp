@@ -1,5 +1,5 @@
-// The real game under the test's X display: its window, its size, and the two ways a
-// desktop asks it to end (a termination signal, a close request from the window).
+// The real game under the test's X display: its window, its size and class, and the
+// ways a desktop asks it to end (termination signals, a close request to the window).
 
 #include <gtest/gtest.h>
 

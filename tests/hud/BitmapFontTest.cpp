@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "hud/BitmapFont.h"
+#include "support/GlContext.h"
+
+namespace {
+// The fixture's viewport, in pixels.
+constexpr int kViewWidth = 800;
+constexpr int kViewHeight = 600;
+
+// The HUD draws under identity matrices, without lighting or depth test, in white.
+class BitmapFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureGlContext();
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(font.create("Arial", 16));
+    }
+
+    void TearDown() override {
+        font.destroy();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+
+    // Counts the lit pixels of a rectangle of the back buffer (origin lower left).
+    static int litPixels(int x, int y, int width, int height) {
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(width * height * 4));
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        int lit = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] > 128 ? 1 : 0;
+        return lit;
+    }
+
+    // Window x of the raster position once the text has been printed from the left edge.
+    float rasterXAfter(const std::string& text) {
+        font.positionX = -1.0f;
+        font.positionY = -0.5f;
+        font.print("%s", text.c_str());
+        float raster[4];
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+        return raster[0];
+    }
+
+    BitmapFont font;
+};
+
+struct PlacementCase {
+    float positionX, positionY;  ///< normalised device coordinates; (0, 0) uses the raster
+    int windowX, windowY;        ///< where the text starts, in pixels
+};
+
+class BitmapFontPlacement : public BitmapFontTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(BitmapFontPlacement, PrintLightsPixelsAtAndRightOfThePosition) {
+    const PlacementCase& c = GetParam();
+    font.positionX = c.positionX;
+    font.positionY = c.positionY;
+    font.print("Score: %d", 42);
+    EXPECT_GT(litPixels(c.windowX, c.windowY, 120, 16), 40);
+    EXPECT_EQ(litPixels(c.windowX - 60, c.windowY - 8, 58, 32), 0);      // nothing left of it
+    EXPECT_EQ(litPixels(c.windowX + 120, c.windowY - 8, 60, 32), 0);     // nor far right
+    EXPECT_EQ(litPixels(c.windowX, c.windowY + 20, 120, 30), 0);         // nor above
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, BitmapFontPlacement, ::testing::Values(
+    PlacementCase{-0.5f, 0.5f, kViewWidth / 4, kViewHeight * 3 / 4},
+    PlacementCase{0.0f, 0.0f, kViewWidth / 2, kViewHeight / 2}));  // raster (0, 0): the centre
+
+TEST_F(BitmapFontTest, PrintUsesTheColour) {
+    font.colour[0] = 0.0f;
+    font.colour[1] = 1.0f;
+    font.colour[2] = 0.0f;
+    font.print("HHHH");
+    EXPECT_EQ(litPixels(kViewWidth / 2, kViewHeight / 2, 80, 16), 0);  // no red
+    std::vector<unsigned char> rgba(80 * 16 * 4);
+    glReadPixels(kViewWidth / 2, kViewHeight / 2, 80, 16, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int green = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) green += rgba[i + 1] > 128 ? 1 : 0;
+    EXPECT_GT(green, 40);
+}
+
+TEST_F(BitmapFontTest, TextLongerThanALineIsCutAt255Characters) {
+    const float start = rasterXAfter("");
+    const float oneGlyph = rasterXAfter("W") - start;
+    ASSERT_GT(oneGlyph, 5.0f);
+    EXPECT_FLOAT_EQ(rasterXAfter(std::string(300, 'W')) - start, 255 * oneGlyph);
+    // The same cut when the format itself is that long.
+    const std::string longFormat(300, 'W');
+    const char* format = longFormat.c_str();
+    font.positionX = -1.0f;
+    font.positionY = -0.5f;
+    font.print(format);
+    float raster[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    EXPECT_FLOAT_EQ(raster[0] - start, 255 * oneGlyph);
+}
+
+TEST_F(BitmapFontTest, CharactersWithoutGlyphsCallNoOtherLists) {
+    // Lists just outside the 96 glyphs, as another owner's would be: each jumps the
+    // raster position far right. Character 128 lands just above them, 31 just below.
+    std::vector<GLuint> outside = {font.listBase + 96};
+    if (font.listBase > 1) outside.push_back(font.listBase - 1);
+    const GLubyte dot = 0x80;
+    for (const GLuint list : outside) {
+        glNewList(list, GL_COMPILE);
+        glBitmap(1, 1, 0.0f, 0.0f, 1000.0f, 0.0f, &dot);
+        glEndList();
+    }
+    EXPECT_FLOAT_EQ(rasterXAfter("A\x1f\x80" "B\xff\n"), rasterXAfter("AB"));
+    for (const GLuint list : outside) glDeleteLists(list, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(BitmapFontTest, SpacesMoveThePen) {
+    EXPECT_GT(rasterXAfter("A A"), rasterXAfter("AA") + 2.0f);
+}
+
+TEST_F(BitmapFontTest, NullFormatOrNoGlyphsDrawNothing) {
+    const char* noFormat = nullptr;
+    font.print(noFormat);
+    BitmapFont unbuilt;
+    EXPECT_FALSE(unbuilt.create("Arial", 0));
+    unbuilt.print("Score: %d", 42);
+    EXPECT_EQ(litPixels(0, 0, kViewWidth, kViewHeight), 0);
+}
+
+TEST_F(BitmapFontTest, DestroyDeletesTheGlyphLists) {
+    const GLuint base = font.listBase;
+    EXPECT_TRUE(glIsList(base + 33));  // 'A'
+    font.destroy();
+    for (GLuint i = 0; i < 96; ++i) EXPECT_FALSE(glIsList(base + i)) << i;
+}
+}  // namespace

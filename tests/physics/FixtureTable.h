@@ -114,7 +114,8 @@ inline FlipperMesh* addRightFlipper(Level& level) {
 // One small floor triangle facing up: the table normal (0, 1, 0).
 inline OrientationMesh* addOrientation(Level& level) {
     TriangleList floor;
-    addFacing(floor, {0.5f, 0.0f, -19.0f}, {1.0f, 0.0f, -19.0f}, {0.5f, 0.0f, -19.5f}, {0.0f, 1.0f, 0.0f});
+    // Off the grid nodes, so that no height ray grazes its corners.
+    addFacing(floor, {0.55f, 0.0f, -19.05f}, {1.05f, 0.0f, -19.05f}, {0.55f, 0.0f, -19.55f}, {0.0f, 1.0f, 0.0f});
     level.orientation = addMesh<OrientationMesh>(level, std::move(floor), "Orientation");
     return level.orientation;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A small closed table built in code for the physics tests and the benchmarks: walls
-// facing inward on all four sides, three bumpers, both flippers at their fixed points,
+// facing inward on all four sides and a cut top-right corner, three bumpers, both flippers at their fixed points,
 // the launcher lane with its plate, a hole across the bottom and a floor triangle for
 // the orientation. Header-only so that the benchmark can share it. Needs a GL context
 // (triangles build their frames on the matrix stack).
@@ -27,6 +27,8 @@ constexpr float kTableLength = 20.0f;   // z from 0 to -20
 constexpr float kWallHeight = 0.8f;     // above the ball's top (0.471)
 constexpr float kLaneWallX = 9.95f;     // the launcher lane lies between here and the right wall
 constexpr float kLaneTopZ = -14.5f;
+constexpr float kDeflectorZ = -17.0f;   // the top-right corner is cut from here to the top wall
+constexpr float kDeflectorSpan = 3.0f;  // along x
 constexpr float kLauncherZ = -1.7f;     // the plate a new ball rolls onto
 constexpr float kHoleZ = -0.3f;
 constexpr float kBarHeight = 0.5f;      // flippers and bumpers
@@ -136,6 +138,9 @@ inline Level buildTable() {
     const Vector3 laneTop{kLaneWallX, 0.0f, kLaneTopZ};
     addWall(walls, laneBottom, laneTop, {1.0f, 0.0f, 0.0f});
     addWall(walls, laneBottom, laneTop, {-1.0f, 0.0f, 0.0f});
+    // Turns a launched ball left into the playfield instead of back down the lane.
+    addWall(walls, {kTableWidth, 0.0f, kDeflectorZ}, {kTableWidth - kDeflectorSpan, 0.0f, -kTableLength},
+            {-1.0f, 0.0f, 1.0f});
     addMesh<Mesh>(level, std::move(walls), "Walls");
 
     for (const Vector3& centre : kBumperCentres) addMesh<BumperMesh>(level, bumperPost(centre), "Bumper");

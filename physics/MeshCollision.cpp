@@ -4,12 +4,14 @@
 
 #include "physics/MeshCollision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
 #include "platform/DebugChannel.h"
 #include "platform/Process.h"
 #include "table/Mesh.h"
+#include "table/Triangle.h"
 
 namespace {
 
@@ -23,32 +25,10 @@ constexpr float kTieWindow = 0.001f;
 // pushes towards the player (+z), as the game always did for edges.
 const Vector3 kCancelledNormal{0.0f, 0.0f, 1.0f};
 
-// Slack of the plane reject (world units) on top of the contact distance. Rounding
+// Slack of the quick reject (world units) on top of the contact distance. Rounding
 // moves a local frame's distances by ~1e-5 at table scale and a near-tangent
 // quadratic by ~1e-4; 0.02 keeps every triangle that the full sweeps could touch.
-constexpr float kPlaneRejectSlack = 0.02f;
-
-// The earliest contact of one kind (faces, edges or corners) and its normal sum.
-struct EarliestContact {
-    float best = kNoContact;
-    Vector3 sum;
-
-    void add(float tau, const Vector3& normal) {
-        if ((best == kNoContact && tau < kNoContact) || tau < best - kTieWindow) {
-            best = tau;
-            sum = normal;
-        } else if (best - kTieWindow < tau && tau < best + kTieWindow && tau != kNoContact) {
-            sum += normal;
-        }
-        // A NaN fails every comparison above and is ignored.
-    }
-
-    void finish() {
-        if (best == kNoContact) return;
-        if (length(sum) == 0.0f) sum = kCancelledNormal;
-        sum.normalize();
-    }
-};
+constexpr float kRejectSlack = 0.02f;
 
 void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
     std::cerr << "FATAL: Non-standard edge passed to detection algorithm.\n"
@@ -62,6 +42,73 @@ void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
 bool isStandard(const Vector3& start) { return start.x == 0.0f && start.y == 0.0f && start.z == 0.0f; }
 
 }  // namespace
+
+void EarliestContact::add(float tau, const Vector3& normal) {
+    if ((best == kNoContact && tau < kNoContact) || tau < best - kTieWindow) {
+        best = tau;
+        sum = normal;
+    } else if (best - kTieWindow < tau && tau < best + kTieWindow && tau != kNoContact) {
+        sum += normal;
+    }
+}
+
+void EarliestContact::finish() {
+    if (best == kNoContact) return;
+    if (length(sum) == 0.0f) sum = kCancelledNormal;
+    sum.normalize();
+}
+
+CollisionInfo chooseContact(const EarliestContact& faces, const EarliestContact& edges,
+                            const EarliestContact& corners) {
+    CollisionInfo info;
+    info.t = faces.best;
+    info.normal = faces.sum;
+    if (edges.best < corners.best) {
+        if (edges.best < faces.best) {
+            info.t = edges.best;
+            info.normal = edges.sum;
+        }
+    } else if (corners.best < faces.best) {
+        info.t = corners.best;
+        info.normal = corners.sum;
+    }
+    return info;
+}
+
+TriangleBounds boundsOf(const Triangle& triangle) {
+    TriangleBounds bounds;
+    bounds.low = bounds.high = triangle.corners[0];
+    for (const Vector3& corner : triangle.corners) {
+        for (int axis = 0; axis < 3; ++axis) {
+            bounds.low[axis] = std::min(bounds.low[axis], corner[axis]);
+            bounds.high[axis] = std::max(bounds.high[axis], corner[axis]);
+        }
+    }
+    bounds.normal = triangle.normal;
+    bounds.offset = dot(triangle.normal, triangle.corners[0]);
+    bounds.degenerate = triangle.isDegenerate();
+    return bounds;
+}
+
+MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float reach)
+    : start(from), end(to), distance(reach) {
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(from[axis], to[axis]) - reach;
+        high[axis] = std::max(from[axis], to[axis]) + reach;
+    }
+}
+
+bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
+    // Every face, edge and corner lies in the box, and in the plane.
+    if (move.low.x > triangle.high.x || move.high.x < triangle.low.x || move.low.y > triangle.high.y ||
+        move.high.y < triangle.low.y || move.low.z > triangle.high.z || move.high.z < triangle.low.z) {
+        return false;
+    }
+    const float startHeight = dot(triangle.normal, move.start) - triangle.offset;
+    const float endHeight = dot(triangle.normal, move.end) - triangle.offset;
+    return !((startHeight > move.distance && endHeight > move.distance) ||
+             (startHeight < -move.distance && endHeight < -move.distance));
+}
 
 float faceSweep(Vector3 s, Vector3 e, const FaceRecord& face, float radius) {
     const float reach = radius - kContactMargin;
@@ -123,69 +170,49 @@ float vertexSweep(const Vector3& start, const Vector3& end, const VertexRecord& 
 }
 
 CollisionInfo Mesh::collide(const Vector3& start, const Vector3& end, float radius) const {
-    return sweepTriangles(start, end, radius, PlaneReject::on);
+    return sweepTriangles(start, end, radius, QuickReject::on);
 }
 
 CollisionInfo Mesh::collideExhaustive(const Vector3& start, const Vector3& end, float radius) const {
-    return sweepTriangles(start, end, radius, PlaneReject::off);
+    return sweepTriangles(start, end, radius, QuickReject::off);
 }
 
 CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, float radius,
-                                   PlaneReject reject) const {
-    CollisionInfo info;
-    if (!mayHit(start, end)) return info;
+                                   QuickReject reject) const {
+    if (!mayHit(start, end)) return CollisionInfo{};
 
     const Vector3 motion = end - start;
-    // A contact needs the centre within |reach| of the triangle's plane (reach is
-    // negative for the radius-0 ray, whose capsules and spheres still have |reach|).
-    const float rejectDistance = std::fabs(radius - kContactMargin) + kPlaneRejectSlack;
+    // A contact needs the centre within |reach| of the triangle (reach is negative for
+    // the radius-0 ray, whose capsules and spheres still have |reach|).
+    const MoveBounds move(start, end, std::fabs(radius - kContactMargin) + kRejectSlack);
     EarliestContact faces;
     EarliestContact edges;
     EarliestContact corners;
     // Each kind visits its records in array order (faces i, edges and corners 3i..3i+2),
-    // so the interleaving below gives each kind the same sequence as separate loops.
+    // so the interleaving below gives each kind the same sequence as separate loops; a
+    // rejected triangle's sweeps would all have answered 1.0, which changes nothing.
     const int count = triangleCount();
     for (int i = 0; i < count; ++i) {
-        const TrianglePlane& plane = planes[i];
-        if (plane.degenerate) continue;
-        if (reject == PlaneReject::on) {
-            const float startHeight = dot(plane.normal, start) - plane.offset;
-            const float endHeight = dot(plane.normal, end) - plane.offset;
-            if ((startHeight > rejectDistance && endHeight > rejectDistance) ||
-                (startHeight < -rejectDistance && endHeight < -rejectDistance)) {
-                continue;  // every sweep of this triangle would answer 1.0, a no-op
-            }
-        }
+        const TriangleBounds& triangle = bounds[i];
+        if (triangle.degenerate) continue;
+        if (reject == QuickReject::on && !mayTouch(triangle, move)) continue;
         const FaceRecord& face = faceRecords[i];
         faces.add(faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, radius),
-                  plane.normal);
+                  triangle.normal);
 
-        const float approach = dot(plane.normal, motion);
+        const float approach = dot(triangle.normal, motion);
         for (int k = 3 * i; k < 3 * i + 3; ++k) {
             const EdgeRecord& edge = edgeRecords[k];
             edges.add(edgeSweep(start.transformPoint(edge.toLocal), end.transformPoint(edge.toLocal), edge, radius,
                                 approach),
-                      plane.normal);
+                      triangle.normal);
         }
         for (int k = 3 * i; k < 3 * i + 3; ++k) {
-            corners.add(vertexSweep(start, end, vertexRecords[k], radius, approach), plane.normal);
+            corners.add(vertexSweep(start, end, vertexRecords[k], radius, approach), triangle.normal);
         }
     }
     faces.finish();
     edges.finish();
     corners.finish();
-
-    // Faces win ties with edges and corners; corners win ties with edges.
-    info.t = faces.best;
-    info.normal = faces.sum;
-    if (edges.best < corners.best) {
-        if (edges.best < faces.best) {
-            info.t = edges.best;
-            info.normal = edges.sum;
-        }
-    } else if (corners.best < faces.best) {
-        info.t = corners.best;
-        info.normal = corners.sum;
-    }
-    return info;
+    return chooseContact(faces, edges, corners);
 }

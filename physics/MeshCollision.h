@@ -4,7 +4,10 @@
 // the centre first comes within radius - kContactMargin of the feature, or 1.0 for
 // no contact. They only read their records.
 
+#include "physics/CollisionInfo.h"
 #include "physics/CollisionRecords.h"
+
+class Triangle;
 
 // A sphere touches a feature when its centre comes within (radius - this) of it, in
 // world units: the ball is allowed to sink a millimetre-sized hair into the table.
@@ -22,3 +25,47 @@ float edgeSweep(const Vector3& s, const Vector3& e, const EdgeRecord& edge, floa
 // its triangle's plane).
 float vertexSweep(const Vector3& start, const Vector3& end, const VertexRecord& vertex, float radius,
                   float approach);
+
+// The earliest contact of one kind (faces, edges or corners) over a sweep of its
+// records, with the sum of the normals of the contacts that tie with it.
+struct EarliestContact {
+    float best = 1.0f;  ///< 1.0 = no contact of this kind
+    Vector3 sum;        ///< normals of the contacts within the tie window of best
+
+    // One record's result: an earlier time (by more than the tie window) replaces the
+    // sum, a time within the window joins it, anything else is ignored (NaN included).
+    void add(float tau, const Vector3& normal);
+    // Makes the sum a unit normal; one that cancelled to zero becomes (0, 0, 1).
+    void finish();
+};
+
+// The answer of a query from its three finished kinds: the earliest time wins; a face
+// wins every tie, and a corner wins a tie with an edge.
+CollisionInfo chooseContact(const EarliestContact& faces, const EarliestContact& edges,
+                            const EarliestContact& corners);
+
+// What the quick reject of Mesh::collide knows of one triangle: its box and plane.
+// A sphere centre can only touch a feature of the triangle where it comes within
+// |radius - kContactMargin| of it, so a move that keeps farther than that from the
+// triangle's box, or from its plane on one side, can skip all seven sweeps.
+struct TriangleBounds {
+    Vector3 low;              ///< lower corner of the triangle's axis-aligned box
+    Vector3 high;             ///< upper corner
+    Vector3 normal;           ///< the triangle's unit normal
+    float offset = 0.0f;      ///< normal . V0: the plane is normal . p = offset
+    bool degenerate = false;  ///< zero area: never swept at all
+};
+
+TriangleBounds boundsOf(const Triangle& triangle);
+
+// The box of one move grown by a distance, for the test against many triangles.
+struct MoveBounds {
+    MoveBounds(const Vector3& start, const Vector3& end, float distance);
+
+    Vector3 start, end;
+    Vector3 low, high;
+    float distance;
+};
+
+// False when no point of the move comes within move.distance of the triangle.
+bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move);

@@ -17,16 +17,16 @@ void Mesh::rebuildCollisionArrays() {
     faceRecords.clear();
     edgeRecords.clear();
     vertexRecords.clear();
-    planes.clear();
+    bounds.clear();
     faceRecords.reserve(triangles.size());
     edgeRecords.reserve(3 * triangles.size());
     vertexRecords.reserve(3 * triangles.size());
-    planes.reserve(triangles.size());
+    bounds.reserve(triangles.size());
     for (const std::unique_ptr<Triangle>& triangle : triangles) {
         faceRecords.push_back(triangle->faceRecord);
         for (const EdgeRecord& edge : triangle->edgeRecords) edgeRecords.push_back(edge);
         for (const VertexRecord& vertex : triangle->vertexRecords()) vertexRecords.push_back(vertex);
-        planes.push_back({triangle->normal, dot(triangle->normal, triangle->corners[0]), triangle->isDegenerate()});
+        bounds.push_back(boundsOf(*triangle));
     }
 }
 

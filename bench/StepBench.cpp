@@ -130,5 +130,3 @@ BENCHMARK(FlipperStrike)->UseManualTime();
 BENCHMARK(HeightMapGeneration)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

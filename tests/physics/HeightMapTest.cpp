@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "physics/FixtureTable.h"
+#include "physics/World.h"
+#include "platform/DebugChannel.h"
+#include "support/GlContext.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr float kRadius = 0.21f;
+constexpr float kRide = kRadius + 0.051f;  // the ball's centre above the surface
+constexpr float kSurfaceTolerance = 5e-6f;  // units: frames off the GL stack, and 6 decimals
+constexpr size_t kRowBytes = 201 * 9 + 2;
+constexpr size_t kFileBytes = 111 * kRowBytes;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+const char* const kDamagedLine = "height.txt is short or damaged; generating it again.\n";
+
+// A horizontal rectangle at `height` from (x0, z0) to (x1, z1), facing up or down.
+void addRectangle(Level& level, float x0, float z0, float x1, float z1, float height, float facingY) {
+    TriangleList rectangle;
+    fixture::addQuad(rectangle, {x0, height, z0}, {x1, height, z0}, {x1, height, z1}, {x0, height, z1},
+                     {0.0f, facingY, 0.0f});
+    fixture::addMesh<Mesh>(level, std::move(rectangle), "Rectangle");
+}
+
+// Rectangles whose edges, diagonals included, pass between the grid nodes: one up at
+// 2.5 around node (15, 15), one down at 3 around (35, 15), and up-facing ones over
+// each corner of the grid.
+Level squaresTable() {
+    Level level;
+    addRectangle(level, 1.05f, -1.05f, 2.05f, -2.35f, 2.5f, 1.0f);
+    addRectangle(level, 3.05f, -1.05f, 4.05f, -2.35f, 3.0f, -1.0f);
+    addRectangle(level, -0.5f, 0.5f, 0.55f, -0.85f, 0.5f, 1.0f);
+    addRectangle(level, 10.55f, -19.25f, 11.5f, -20.5f, 1.0f, 1.0f);
+    fixture::addOrientation(level);
+    return level;
+}
+
+std::string field(const std::string& file, int i, int j) { return file.substr(i * kRowBytes + j * 9, 8); }
+
+bool isField(const std::string& file, size_t at) {
+    if (!std::isdigit(static_cast<unsigned char>(file[at])) || file[at + 1] != '.' || file[at + 8] != ' ') return false;
+    for (size_t k = 2; k < 8; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(file[at + k]))) return false;
+    return true;
+}
+
+class HeightMap : public testing::Test {
+protected:
+    void SetUp() override {
+        ensureGlContext();
+        level = squaresTable();
+    }
+
+    void bind() { world.bindLevel(level); }
+
+    DebugCapture debug;
+    ScopedTempDir folder;
+    Level level;
+    Ball ball{{10.3f, 0.0f, -2.5f}, {}, kRadius};
+    World world{ball};
+};
+
+TEST_F(HeightMap, GeneratedFileHasTheFixedLayout) {
+    bind();
+    const std::string file = folder.read("height.txt");
+
+    ASSERT_EQ(file.size(), kFileBytes);
+    for (size_t row = 0; row < 111; ++row) {
+        for (size_t column = 0; column < 201; ++column) ASSERT_TRUE(isField(file, row * kRowBytes + column * 9));
+        ASSERT_EQ(file.substr(row * kRowBytes + kRowBytes - 2, 2), "\r\n");
+    }
+    // A ray registers a face only 0.001 beyond it. The faces' frames come off the GL
+    // matrix stack, a few float steps from exact: the sixth decimal may be a little low.
+    EXPECT_NEAR(std::stof(field(file, 15, 15)), 2.499f, kSurfaceTolerance);
+    EXPECT_NEAR(std::stof(field(file, 3, 3)), 0.499f, kSurfaceTolerance);
+    EXPECT_NEAR(std::stof(field(file, 108, 198)), 0.999f, kSurfaceTolerance);
+    EXPECT_EQ(field(file, 35, 15), "0.000000");  // a face turned down is not met from above
+    EXPECT_EQ(field(file, 50, 100), "0.000000");
+    EXPECT_FALSE(std::filesystem::exists("height.txt.new"));
+    EXPECT_EQ(debug.text(), "Loaded meshes.\n");
+}
+
+struct HeightCase {
+    float x, z;
+    int layer;
+    float surface;
+};
+
+TEST_F(HeightMap, HeightAtBlendsNodesAndClampsToTheGrid) {
+    bind();
+    const HeightCase cases[] = {
+        {5.0f, -10.0f, 0, 0.0f},       // the flat floor
+        {1.5f, -1.5f, 0, 0.0f},        // layer 0 ignores the table
+        {1.5f, -1.5f, 1, 2.499f},      // on a node
+        {1.05f, -1.5f, 1, 1.2495f},    // half-way between an empty node and a raised one
+        {-3.0f, 5.0f, 1, 0.499f},      // before the grid: its first node
+        {kNaN, kNaN, 1, 0.499f},       // no number: the first node
+        {-kInf, kInf, 1, 0.499f},
+        {11.0f, -20.0f, 1, 0.999f},    // the last node
+        {50.0f, -99.0f, 1, 0.999f},
+        {kInf, -kInf, 1, 0.999f},
+    };
+    for (const HeightCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z << " layer " << c.layer);
+        EXPECT_NEAR(world.heightAt(c.x, c.z, c.layer), kRide + c.surface, kSurfaceTolerance);
+    }
+}
+
+TEST_F(HeightMap, ExistingFileIsReadAsWritten) {
+    bind();
+    std::string file = folder.read("height.txt");
+    file.replace(50 * kRowBytes + 100 * 9, 8, "3.250000");  // node (5, -10)
+    folder.write("height.txt", file);
+    debug.clear();
+
+    bind();
+
+    EXPECT_NEAR(world.heightAt(5.0f, -10.0f, 1), kRide + 3.25f, kSurfaceTolerance);
+    EXPECT_NEAR(world.heightAt(1.5f, -1.5f, 1), kRide + 2.499f, kSurfaceTolerance);
+    EXPECT_EQ(folder.read("height.txt"), file);
+    EXPECT_EQ(debug.text(), "Loaded meshes.\n");
+}
+
+TEST_F(HeightMap, DamagedFileIsGeneratedAgain) {
+    bind();
+    const std::string good = folder.read("height.txt");
+    std::string notANumber = good, outOfRange = good, bareLineFeeds;
+    notANumber.replace(3 * kRowBytes + 7 * 9, 8, "abcdefgh");
+    outOfRange.replace(3 * kRowBytes + 7 * 9, 8, "9.000000");
+    for (char c : good)
+        if (c != '\r') bareLineFeeds.push_back(c);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"short", good.substr(0, 1000)},
+        {"empty", ""},
+        {"not a number", notANumber},
+        {"out of range", outOfRange},
+        {"bare line feeds", bareLineFeeds},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        folder.write("height.txt", bytes);
+        debug.clear();
+
+        bind();
+
+        EXPECT_EQ(debug.text(), std::string("Loaded meshes.\n") + kDamagedLine);
+        EXPECT_EQ(folder.read("height.txt"), good);
+        EXPECT_NEAR(world.heightAt(1.5f, -1.5f, 1), kRide + 2.499f, kSurfaceTolerance);
+    }
+}
+
+TEST_F(HeightMap, UnwritableFileKeepsTheGeneratedHeightsInMemory) {
+    std::filesystem::create_directory("height.txt");  // neither readable nor replaceable
+
+    bind();
+
+    EXPECT_EQ(debug.text(), "Loaded meshes.\nCould not write height.txt; using the generated heights.\n");
+    EXPECT_NEAR(world.heightAt(1.5f, -1.5f, 1), kRide + 2.499f, kSurfaceTolerance);
+    EXPECT_NEAR(world.heightAt(11.0f, -20.0f, 1), kRide + 0.999f, kSurfaceTolerance);
+    EXPECT_FALSE(std::filesystem::exists("height.txt.new"));
+}
+
+}  // namespace

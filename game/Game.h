@@ -64,6 +64,10 @@ public:
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
 
 private:
+    void switchLayers(const StepResult& result);
+    void scoreTargets(const StepResult& result);
+    void putNewBall();
+
     std::vector<std::unique_ptr<Mission>> allMissions;
     Mission* current = nullptr;
     Player thePlayer;

@@ -84,20 +84,6 @@ const Level& loadLevelOrExit() {
     return level;
 }
 
-// Three bands across the table and the mesh with index 2; all four complete the mission.
-std::unique_ptr<Mission> makeMission() {
-    auto mission = std::make_unique<Mission>();
-    auto band = [](float zLow, float zHigh) {
-        return std::make_unique<BoxTrigger>(BoundingBox({-100, -100, zLow}, {100, 100, zHigh}));
-    };
-    constexpr int kTargetMeshIndex = 2;
-    mission->targets.emplace_back(band(-4, -3), 7);
-    mission->targets.emplace_back(band(-6, -5), 6);
-    mission->targets.emplace_back(band(-8, -7), 5);
-    mission->targets.emplace_back(std::make_unique<MeshIndexTrigger>(kTargetMeshIndex), 500);
-    return mission;
-}
-
 // Looks at the middle of the table from above the player's end.
 void placeCamera() {
     constexpr float kStartPitch = 0.82486898f;
@@ -118,6 +104,6 @@ void startUp() {
     game.buildFont();
     game.loadHighScores();
     game.bindLevel(level);
-    game.addMission(makeMission());
+    game.addMission(makeTableMission());
     placeCamera();
 }

@@ -67,6 +67,7 @@ private:
     void switchLayers(const StepResult& result);
     void scoreTargets(const StepResult& result);
     void putNewBall();
+    void drawStateLine(bool helpShown);
 
     std::vector<std::unique_ptr<Mission>> allMissions;
     Mission* current = nullptr;

@@ -1,9 +1,7 @@
 #pragma once
 // Ball: the one ball. Its centre height comes from the world's height map, its
 // vertical velocity is always dropped, and it comes to rest when it has hardly moved
-// for five steps.
-
-#include <deque>
+// for five steps. The game owns the ball; the ball only points at its world.
 
 #include "math/Vector3.h"
 
@@ -19,7 +17,7 @@ public:
     float radius() const { return ballRadius; }
     int layer() const { return heightLayer; }
 
-    // position = (v.x, heightAt(v.x, v.z, layer), v.z).
+    // position = (v.x, heightAt(v.x, v.z, layer), v.z). Needs the world link.
     void setPosition(const Vector3& v);
     // velocity = (v.x, 0, v.z).
     void setVelocity(const Vector3& v);
@@ -31,11 +29,13 @@ public:
     void draw() const;
 
 private:
+    static constexpr int kTravelSteps = 5;  // steps of travel the rest test looks back over
+
     Vector3 centre;
     Vector3 speed;
     float ballRadius;
     World* worldLink = nullptr;
-    float recentTravel[5] = {0, 0, 0, 0, 0};  // newest first
-    int travelCount = 0;
+    float recentTravel[kTravelSteps] = {0, 0, 0, 0, 0};  // newest first
+    int travelCount = 0;                                 // entries of recentTravel in use
     int heightLayer = 0;
 };

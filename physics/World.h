@@ -4,12 +4,14 @@
 // normal, the two height-map layers and the reset request, and runs the physics step.
 // The game owns the world and the ball; the world only points at the ball.
 
+#include <string>
 #include <vector>
 
 #include "flippers/FlipperHit.h"
 #include "flippers/FlipperMesh.h"
 #include "math/Vector3.h"
 #include "physics/Ball.h"
+#include "physics/CollisionInfo.h"
 #include "physics/StepResult.h"
 #include "table/Level.h"
 
@@ -48,6 +50,14 @@ public:
     FlipperHit stepLeftFlipper();
     FlipperHit stepRightFlipper();
 
+    // How a flipper at `angle` degrees turns this step: +1 raising while its key is
+    // held, -1 lowering otherwise, by `degrees` (nothing to do when not above 0).
+    struct FlipperTurn {
+        float direction;  ///< +1 raising, -1 lowering
+        float degrees;    ///< size of the turn before any hit shortens it
+    };
+    static FlipperTurn flipperTurn(float angle, bool pressed);
+
     const Ball& ball() const { return *theBall; }
     float leftAngle() const { return leftFlipperAngle; }
     float rightAngle() const { return rightFlipperAngle; }
@@ -56,6 +66,22 @@ public:
     const std::vector<Mesh*>& meshes() const { return meshTable; }
 
 private:
+    // Physics step, in PhysicsStep.cpp.
+    void strikeWithFlipper(const FlipperMesh& flipper, const FlipperHit& hit);
+    float findContacts(const Vector3& start, const Vector3& target, Vector3& normalSum);
+    float resolveContact(Vector3& position, Vector3& velocity, Vector3& target, float remaining,
+                         StepResult& result);
+
+    // Flipper step, in FlipperStep.cpp.
+    FlipperHit stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, const Vector3& axis);
+
+    // Height map, in HeightMap.cpp.
+    enum class HeightFile { Read, Missing, Damaged };
+    void loadHeightMap();
+    std::string generateHeightFile() const;
+    HeightFile readHeightFile();
+    float castHeightRay(float x, float z) const;
+
     Ball* theBall;
     std::vector<Mesh*> meshTable;
     FlipperMesh* leftFlipper = nullptr;
@@ -67,5 +93,6 @@ private:
     bool rightPressed = false;
     Vector3 normalOfTable;
     bool resetRequested = false;
-    std::vector<float> heights;  // [layer][i][j], 2 x 111 x 201
+    std::vector<float> heights;             // [layer][i][j], 2 x 111 x 201
+    std::vector<CollisionInfo> contacts;    // the current sub-step's cluster, oldest first; reused
 };

@@ -1,0 +1,65 @@
+#include "physics/Ball.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#include "physics/World.h"
+#include "platform/DebugChannel.h"
+
+namespace {
+
+constexpr float kRestTravel = 0.008f;  // units per step: a ball whose mean travel is below this stops
+
+// Looks of the ball: a mid grey with a tight white highlight, not glowing.
+constexpr float kBallGrey = 0.4f;
+constexpr float kBallSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kBallShininess = 15.0f;
+constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr int kSphereSlices = 20;
+constexpr int kSphereStacks = 20;
+
+}  // namespace
+
+Ball::Ball(const Vector3& position, const Vector3& velocity, float radius)
+    : centre(position), speed(velocity), ballRadius(radius) {}
+
+void Ball::setPosition(const Vector3& v) {
+    centre = {v.x, worldLink->heightAt(v.x, v.z, heightLayer), v.z};
+}
+
+void Ball::setVelocity(const Vector3& v) { speed = {v.x, 0.0f, v.z}; }
+
+void Ball::setLayer(int layer) {
+    if (layer != 0 && layer != 1) {
+        debugWrite("Invalid heightMap!!!\n");
+        return;
+    }
+    heightLayer = layer;
+}
+
+void Ball::recordTravel(float distance) {
+    for (int k = kTravelSteps - 1; k > 0; --k) recentTravel[k] = recentTravel[k - 1];
+    recentTravel[0] = distance;
+    if (travelCount < kTravelSteps) ++travelCount;
+    if (travelCount < kTravelSteps) return;
+
+    float sum = 0.0f;
+    for (float travel : recentTravel) sum += travel;
+    const float mean = sum / static_cast<float>(travelCount);
+    if (mean < kRestTravel) setVelocity({0.0f, 0.0f, 0.0f});
+}
+
+void Ball::draw() const {
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(kBallGrey, kBallGrey, kBallGrey);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kBallSpecular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kBallShininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
+
+    glPushMatrix();
+    glTranslatef(centre.x, centre.y, centre.z);
+    glutSolidSphere(ballRadius, kSphereSlices, kSphereStacks);
+    glPopMatrix();
+
+    glDisable(GL_COLOR_MATERIAL);
+}

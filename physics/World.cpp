@@ -1,0 +1,44 @@
+#include "physics/World.h"
+
+#include "platform/DebugChannel.h"
+
+World::World(Ball& ball)
+    : theBall(&ball), heights(static_cast<size_t>(2 * kGridRows * kGridColumns), 0.0f) {
+    theBall->setWorld(this);
+}
+
+void World::bindLevel(const Level& level) {
+    resetRequested = false;
+    leftPressed = false;
+    rightPressed = false;
+    leftFlipperAngle = 0.0f;
+    rightFlipperAngle = 0.0f;
+
+    meshTable.clear();
+    debugWrite("Loaded meshes.\n");
+
+    for (const auto& mesh : level.meshes) meshTable.push_back(mesh.get());
+    leftFlipper = level.leftFlipper;
+    rightFlipper = level.rightFlipper;
+    launcher = level.launcher;
+    normalOfTable = level.orientation->firstTriangleNormal();
+    // A cluster never holds more contacts than there are meshes: the step never grows it.
+    contacts.reserve(meshTable.size());
+
+    loadHeightMap();
+}
+
+void World::draw(bool drawBall) const {
+    if (drawBall) theBall->draw();
+    for (Mesh* mesh : meshTable) mesh->draw();
+}
+
+void World::placeBall(const Vector3& position) { theBall->setPosition(position); }
+
+void World::setBallVelocity(const Vector3& velocity) { theBall->setVelocity(velocity); }
+
+void World::addImpulse(const Vector3& impulse) { theBall->setVelocity(theBall->velocity() + impulse); }
+
+void World::setBallLayer(int layer) { theBall->setLayer(layer); }
+
+void World::fireLauncher(float power) { launcher->fire(power); }

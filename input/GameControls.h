@@ -1,0 +1,23 @@
+#pragma once
+// GameControls: what the player's keys and mouse act on. The one game, its camera and
+// the window stand behind it; tests put a recorder in their place.
+
+#include "math/Vector3.h"
+
+class GameControls {
+public:
+    virtual ~GameControls() = default;
+
+    virtual void pressLeftFlipper() = 0;
+    virtual void pressRightFlipper() = 0;
+    // Adds impulse to the ball's velocity.
+    virtual void nudge(const Vector3& impulse) = 0;
+    // Fires the launcher with power 0 to 50.
+    virtual void launch(float power) = 0;
+    virtual void newGame() = 0;
+    // Closes the window: the one shutdown path, which ends the process.
+    virtual void quit() = 0;
+    // Turns the camera (radians).
+    virtual void addYaw(float radians) = 0;
+    virtual void addPitch(float radians) = 0;
+};

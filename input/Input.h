@@ -1,0 +1,92 @@
+#pragma once
+// Input: the keyboard and the mouse, polled once per frame, and what the player does
+// with them: the command keys (quit, flippers, launcher, nudging under the tilt rule,
+// help, new game) and the left-button drag that orbits the camera.
+// Input owns its two devices; either may be absent, and then it acts as if nothing
+// arrived. The controls it acts on are a link it does not own.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/Stopwatch.h"
+#include "input/GameControls.h"
+#include "platform/InputDevices.h"
+
+class Input {
+public:
+    // The one Input, acting on the one game, its camera and the window; made on first use.
+    static Input& instance();
+
+    explicit Input(GameControls& controls);
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Sets up the keyboard, then the mouse; the first step that fails writes its line
+    // and leaves that device (and after the keyboard, the mouse too) absent.
+    void initDevices(InputSystem& system);
+
+    // Reads the keys; false when there is no keyboard or the read failed.
+    bool pollKeyboard();
+    // Reads the mouse and adds its motion to the totals; false when there is no mouse or the read failed.
+    bool pollMouse();
+
+    // Polls the keyboard and acts on the keys; once per frame, before the mouse drag and the game step.
+    void handleCommandKeys();
+
+    // Polls the mouse and orbits the camera while the left button is held, measured
+    // against the display's viewport; once per frame after the command keys.
+    void updateMouseLook();
+    // The same against a viewport of the given size in pixels.
+    void updateMouseLook(int viewportWidth, int viewportHeight);
+
+    bool isLauncherCharging() const { return launcherCharging; }
+    // Seconds the launcher key has been held, at most 1.
+    float launcherCharge() const;
+    bool isTilted() const { return tilted; }
+    bool isHelpShown() const { return helpShown; }
+
+private:
+    struct MouseTotals {
+        std::int32_t x;
+        std::int32_t y;
+    };
+
+    void actOnHeldKeys();
+    void updateTilt();
+    void pressFlippers();
+    bool nudgeWhileDown(std::uint8_t key, const Vector3& impulse);
+    void actOnKeyEdges();
+    void toggleLauncher();
+    bool isDown(std::uint8_t key) const { return isKeyDown(keys, key); }
+
+    GameControls& controls;
+    std::unique_ptr<KeyboardDevice> keyboard;   ///< nullptr: absent
+    std::unique_ptr<MouseDevice> mouse;         ///< nullptr: absent
+    KeyStates keys{};
+    MouseState mouseState;
+    MouseTotals accumulated{0, 0};              ///< all relative motion since the start
+    std::optional<MouseTotals> previous;        ///< the totals at the last successful mouse poll
+
+    // Key states at this frame's and the previous frame's poll.
+    bool leftNow = false;
+    bool leftBefore = false;
+    bool rightNow = false;
+    bool rightBefore = false;
+    bool spaceNow = false;
+    bool spaceBefore = false;
+    bool zKeyNow = false;
+    bool zKeyBefore = false;
+    bool slashKeyNow = false;
+    bool slashKeyBefore = false;
+    bool helpKeyNow = false;
+    bool helpKeyBefore = false;
+
+    bool launcherCharging = false;
+    bool helpShown = false;
+    std::int32_t tiltCount = 0;   ///< tilt-key frames counted in the current tilt window
+    Stopwatch tiltWindow;         ///< since the last frame with a tilt key down
+    Stopwatch tiltLock;           ///< since the tilt count was last over its limit
+    Stopwatch launcherTimer;      ///< since the launcher key went down
+    bool tilted = false;
+};

@@ -1,0 +1,33 @@
+// The one Input of the program, wired to the one game, its camera, the display and
+// the window's shutdown.
+
+#include "app/Display.h"
+#include "app/Shutdown.h"
+#include "game/Game.h"
+#include "input/Input.h"
+#include "view/Camera.h"
+
+namespace {
+class PlayingControls final : public GameControls {
+public:
+    void pressLeftFlipper() override { Game::instance().pressLeftFlipper(); }
+    void pressRightFlipper() override { Game::instance().pressRightFlipper(); }
+    void nudge(const Vector3& impulse) override { Game::instance().nudge(impulse); }
+    void launch(float power) override { Game::instance().launch(power); }
+    void newGame() override { Game::instance().newGame(); }
+    void quit() override { shutdownGame(); }
+    void addYaw(float radians) override { Camera::instance().addYaw(radians); }
+    void addPitch(float radians) override { Camera::instance().addPitch(radians); }
+};
+}  // namespace
+
+Input& Input::instance() {
+    static PlayingControls controls;
+    static Input input(controls);
+    return input;
+}
+
+void Input::updateMouseLook() {
+    const Display& display = Display::instance();
+    updateMouseLook(display.width, display.height);
+}

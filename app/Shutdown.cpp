@@ -1,0 +1,10 @@
+#include "app/Shutdown.h"
+
+#include <cstdlib>
+
+#include "app/Display.h"
+
+void shutdownGame() {
+    Display::instance().window.destroy();
+    std::exit(0);
+}

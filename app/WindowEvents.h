@@ -1,0 +1,23 @@
+#pragma once
+// The game window's events: a size change keeps the view at the stored aspect ratio,
+// and a close request or a quit (SIGINT and SIGTERM arrive as one) shuts the game down.
+
+#include <SDL.h>
+
+struct Viewport {
+    int width = 0;
+    int height = 0;
+};
+
+// The largest rectangle of the stored size's ratio that fits the client area, anchored
+// at its lower left. A zero-sized client area (a minimised window) keeps the stored
+// size, so the ratio survives minimising.
+Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clientHeight);
+
+// Fits the viewport of Display to the client area by keepRatio and stores it, then
+// selects the model-view matrix and loads the identity.
+void resizeView(int clientWidth, int clientHeight);
+
+// Acts on one event of the game window; other events are ignored. Does not return
+// from a close request or a quit.
+void handleWindowEvent(const SDL_Event& event);

@@ -64,6 +64,11 @@ public:
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
 
 private:
+    void switchLayers(const StepResult& result);
+    void scoreTargets(const StepResult& result);
+    void putNewBall();
+    void drawStateLine(bool helpShown);
+
     std::vector<std::unique_ptr<Mission>> allMissions;
     Mission* current = nullptr;
     Player thePlayer;

@@ -25,3 +25,7 @@ struct Mission {
         return true;
     }
 };
+
+// The table's one mission: three bands across the table (7, 6 and 5 points) and the
+// standup target, the mesh with index 2 (500 points).
+std::unique_ptr<Mission> makeTableMission();

@@ -1,0 +1,130 @@
+#include "game/Game.h"
+
+#include "game/HighScoreTable.h"
+#include "platform/DebugChannel.h"
+#include "table/MeshKinds.h"
+
+namespace {
+const char* const kHighScoreFile = "hiscores.txt";
+
+// The first ball waits in the launcher lane; every later one is put on the plate.
+const Vector3 kFirstBallPosition{10.3f, 0.0f, -2.5f};
+const Vector3 kNewBallPosition{10.5f, 0.0f, -2.0f};
+constexpr float kBallRadius = 0.21f;
+
+// The HUD font.
+const char* const kFontFace = "Arial";
+constexpr int kFontPixelHeight = 16;
+}  // namespace
+
+Game& Game::instance() {
+    static Game* const game = [] {
+        auto* made = new Game();  // lives until the process ends
+        setHoleHitHandler([] { Game::instance().holeHit(); });
+        return made;
+    }();
+    return *game;
+}
+
+Game::Game()
+    : theBall(std::make_unique<Ball>(kFirstBallPosition, Vector3(), kBallRadius)),
+      theWorld(std::make_unique<World>(*theBall)) {}
+
+void Game::update(float dt) { applyStep(theWorld->step(dt)); }
+
+void Game::applyStep(const StepResult& result) {
+    switchLayers(result);
+    scoreTargets(result);
+    thePlayer.addScore(result.points);
+}
+
+void Game::switchLayers(const StepResult& result) {
+    for (const Segment& segment : result.segments) {
+        // Tested in this order, so a piece that meets the entrance box and a floor box
+        // leaves the ball on the floor.
+        const struct { const BoundingBox& box; int layer; } switches[] = {
+            {layer1Box, 1}, {layer0BoxA, 0}, {layer0BoxB, 0}};
+        for (const auto& layerSwitch : switches) {
+            if (!layerSwitch.box.overlapsSegment(segment.from, segment.to)) continue;
+            debugWrite("Bounding box hit!\n");
+            theWorld->setBallLayer(layerSwitch.layer);
+        }
+    }
+}
+
+void Game::scoreTargets(const StepResult& result) {
+    if (current == nullptr) return;
+    for (const Segment& segment : result.segments) {
+        bool completed = false;
+        int number = 0;
+        for (Target& target : current->targets) {
+            ++number;
+            if (!target.trigger->isHitBy(segment)) continue;
+            target.hits += 1;
+            debugPrintf("TARGET #%d HIT.\n", number);
+            thePlayer.addScore(target.points);
+            completed = completed || current->isComplete();
+        }
+        if (completed) {
+            debugWrite("Mission completed.\n");
+            current = nullptr;
+            return;
+        }
+    }
+}
+
+void Game::draw() {
+    drawHud();
+    theWorld->draw(!over);
+}
+
+void Game::holeHit() {
+    debugWrite("Hole has been hit\n");
+    theWorld->requestReset();
+    if (thePlayer.loseBall()) {
+        over = true;  // the ball stays where it fell
+        return;
+    }
+    putNewBall();
+}
+
+void Game::newGame() {
+    over = false;
+    newTopScore = false;
+    thePlayer.reset();
+    putNewBall();
+    for (const auto& mission : allMissions) {
+        for (Target& target : mission->targets) target.hits = 0;
+    }
+    // Without a current mission no target would ever score again.
+    current = allMissions.empty() ? nullptr : allMissions.front().get();
+}
+
+void Game::putNewBall() {
+    theWorld->placeBall(kNewBallPosition);
+    theWorld->setBallVelocity(Vector3());
+}
+
+void Game::buildFont() { font.create(kFontFace, kFontPixelHeight); }
+
+void Game::addMission(std::unique_ptr<Mission> mission) {
+    current = mission.get();
+    allMissions.push_back(std::move(mission));
+}
+
+void Game::loadHighScores() {
+    TopScores loaded;
+    if (!readTopScores(kHighScoreFile, loaded)) {
+        // No table yet: create it with the current one, then read it back.
+        saveHighScores();
+        if (!readTopScores(kHighScoreFile, loaded)) return;
+    }
+    scores = loaded;
+}
+
+void Game::saveHighScores() const { writeTopScores(kHighScoreFile, scores); }
+
+void Game::insertTopScore() {
+    if (!over || newTopScore) return;
+    newTopScore = insertScore(thePlayer.score(), scores);
+}

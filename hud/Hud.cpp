@@ -1,0 +1,141 @@
+// The HUD: the player's record, the top scores, the state line, the key reminders,
+// the tilt warning and the launcher gauge, drawn over the freshly cleared frame
+// before the table (the table then covers the HUD where both fall on one pixel).
+
+#include <GL/gl.h>
+
+#include "game/Game.h"
+#include "input/Input.h"
+
+namespace {
+const float kWhite[4] = {1, 1, 1, 1};
+const float kYellow[4] = {1, 1, 0, 1};
+const float kRed[4] = {1, 0, 0, 1};
+
+// Positions are normalised device coordinates: x and y from -1 to 1.
+constexpr float kRightColumn = 0.65f;
+constexpr float kLeftColumn = -1.0f;
+constexpr float kTopScoresTop = -0.05f;
+constexpr float kTopScoresSpacing = 0.1f;
+
+// The gauge: a yellow frame whose fill grows down from its top in one second.
+constexpr float kGaugeLeft = 0.75f;
+constexpr float kGaugeRight = 0.8f;
+constexpr float kGaugeTop = -0.65f;
+constexpr float kGaugeBottom = -0.95f;
+
+void setColour(BitmapFont& font, const float colour[4]) {
+    for (int i = 0; i < 4; ++i) font.colour[i] = colour[i];
+}
+
+void placeAt(BitmapFont& font, float x, float y) {
+    font.positionX = x;
+    font.positionY = y;
+    font.positionZ = 0.0f;
+}
+
+void line(float x0, float y0, float x1, float y1) {
+    glBegin(GL_LINES);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y1);
+    glEnd();
+}
+
+void drawGauge(const Input& input) {
+    glColor3f(1, 1, 0);
+    line(kGaugeRight, kGaugeTop, kGaugeLeft, kGaugeTop);
+    line(kGaugeLeft, kGaugeBottom, kGaugeLeft, kGaugeTop);
+    line(kGaugeRight, kGaugeTop, kGaugeRight, kGaugeBottom);
+    line(kGaugeLeft, kGaugeBottom, kGaugeRight, kGaugeBottom);
+    if (!input.isLauncherCharging()) return;
+    const float fillBottom = kGaugeTop - (kGaugeTop - kGaugeBottom) * input.launcherCharge();
+    glBegin(GL_QUADS);
+    glVertex2f(kGaugeRight, kGaugeTop);
+    glVertex2f(kGaugeLeft, kGaugeTop);
+    glVertex2f(kGaugeLeft, fillBottom);
+    glVertex2f(kGaugeRight, fillBottom);
+    glEnd();
+}
+
+void beginOverlay() {
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void endOverlay() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_COLOR_MATERIAL);
+}
+}  // namespace
+
+void Game::drawHud() {
+    const Input& input = Input::instance();
+    beginOverlay();
+    setColour(font, kWhite);
+    placeAt(font, kRightColumn, 0.45f);
+    font.print("Player: %s", thePlayer.name());
+    placeAt(font, kRightColumn, 0.35f);
+    font.print("Score: %d", thePlayer.score());
+    placeAt(font, kRightColumn, 0.25f);
+    font.print("Balls Left: %d", thePlayer.ballsLeft());
+    placeAt(font, kRightColumn, 0.05f);
+    font.print("Top Scores:");
+    for (int i = 0; i < 3; ++i) {
+        placeAt(font, kRightColumn, kTopScoresTop - kTopScoresSpacing * static_cast<float>(i));
+        font.print("%d. %d", i + 1, scores[static_cast<std::size_t>(i)]);
+    }
+    drawStateLine(input.isHelpShown());
+    placeAt(font, kLeftColumn, 0.65f);
+    font.print("N - New Game");
+    placeAt(font, kLeftColumn, 0.59f);
+    font.print("Q - Quit Game");
+    placeAt(font, kLeftColumn, 0.53f);
+    font.print("H - Help");
+    if (input.isTilted()) {
+        setColour(font, kRed);
+        placeAt(font, kRightColumn, -0.5f);
+        font.print("TILTED!");
+        setColour(font, kWhite);
+    }
+    placeAt(font, kRightColumn, -0.6f);
+    font.print("Launcher:");
+    drawGauge(input);
+    endOverlay();
+}
+
+// Help while H is held; otherwise the game-over line (with the top-score insertion)
+// or the mission label.
+void Game::drawStateLine(bool helpShown) {
+    placeAt(font, kLeftColumn, 0.25f);
+    if (helpShown) {
+        font.print("LShift, RShift - Flippers");
+        placeAt(font, kLeftColumn, 0.17f);
+        font.print("Z, / - Tilt");
+        placeAt(font, kLeftColumn, 0.1f);
+        font.print("Space - Launcher");
+        return;
+    }
+    if (!over) {
+        font.print("Mission Status: ");
+        return;
+    }
+    font.print("Game Over");
+    if (!newTopScore) {
+        insertTopScore();  // the new line shows from the next frame on
+        return;
+    }
+    setColour(font, kYellow);
+    placeAt(font, kRightColumn, -0.35f);
+    font.print("NEW TOP SCORE!!!");
+    setColour(font, kWhite);
+}

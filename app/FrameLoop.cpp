@@ -6,6 +6,8 @@
 #include "app/Display.h"
 #include "app/Stopwatch.h"
 #include "app/WindowEvents.h"
+#include "game/Game.h"
+#include "input/Input.h"
 #include "view/Camera.h"
 
 namespace {
@@ -18,10 +20,15 @@ void clearFrame() {
 void runFrame() {
     clearFrame();
     const Stopwatch frameWatch;
-    // The player's keys and mouse are read here, before the camera: a drag turns the
-    // view of this very frame.
+    // The player's keys and mouse are read before the camera: a drag turns the view
+    // of this very frame.
+    Input& input = Input::instance();
+    input.handleCommandKeys();
+    input.updateMouseLook();
     Camera::instance().apply();
-    // The game step and its drawing go here, in the camera's view.
+    Game& game = Game::instance();
+    game.update(kFrameSeconds);
+    game.draw();
     frameWatch.waitUntil(kFrameSeconds);
     Display::instance().window.swapBuffers();
 }

@@ -1,11 +1,17 @@
 // The program entry: opens the game window and runs the frame loop until the game
 // ends. No command-line arguments are read.
 
+#include <GL/freeglut.h>
+
 #include <cstdlib>
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/StartUp.h"
 #include "app/WindowEvents.h"
+#include "game/Game.h"
+#include "input/Input.h"
+#include "platform/SdlInputDevices.h"
 
 namespace {
 // The X11 window class the game's window carries, so window managers and scripts can
@@ -17,6 +23,14 @@ constexpr const char* kWindowClass = "MyClass";
 // The client area at start, in pixels; resizing keeps this ratio.
 constexpr int kStartWidth = 800;
 constexpr int kStartHeight = 600;
+// The ball's sphere comes from GLUT, which must be initialised once. It is given no
+// options of the player's: the game reads no command-line arguments.
+void initGlut() {
+    int argc = 1;
+    char name[] = "pinball";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+}
 }  // namespace
 
 int main() {
@@ -24,6 +38,8 @@ int main() {
     Display& display = Display::instance();
     display.width = kStartWidth;
     display.height = kStartHeight;
+    // The game exists before the window and its context; it needs neither.
+    Game::instance();
     GlWindowSettings settings;
     settings.width = kStartWidth;
     settings.height = kStartHeight;
@@ -33,5 +49,9 @@ int main() {
     int drawableHeight = 0;
     display.window.drawableSize(drawableWidth, drawableHeight);
     resizeView(drawableWidth, drawableHeight);
+    initGlut();
+    SdlInputSystem inputSystem(display.window.handle());
+    Input::instance().initDevices(inputSystem);
+    startUp();
     runFrameLoop();
 }

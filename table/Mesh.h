@@ -29,6 +29,9 @@ public:
     // When does a sphere of `radius` moving from start to end first touch this mesh,
     // and with which normal? t = 1.0 means never.
     virtual CollisionInfo collide(const Vector3& start, const Vector3& end, float radius) const;
+    // The same query without the per-triangle plane reject: every face, edge and corner
+    // is swept. collide() must answer bit for bit the same; this is its reference.
+    CollisionInfo collideExhaustive(const Vector3& start, const Vector3& end, float radius) const;
 
     // The ball's velocity after touching this mesh; the base is the damped reflection.
     virtual Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
@@ -60,12 +63,23 @@ protected:
     TriangleList triangles;
 
 private:
+    // The plane of one triangle, for the quick reject of collide(): a segment whose
+    // ends lie on one side, both well beyond the contact distance, cannot touch it.
+    struct TrianglePlane {
+        Vector3 normal;          // the triangle's unit normal
+        float offset = 0.0f;     // normal . V0
+        bool degenerate = false; // zero area: never swept at all
+    };
+    enum class PlaneReject { on, off };
+    CollisionInfo sweepTriangles(const Vector3& start, const Vector3& end, float radius, PlaneReject reject) const;
+
     Material* meshMaterial;
     int meshIndex;
     std::string meshName;
     std::vector<FaceRecord> faceRecords;     // one per triangle
     std::vector<EdgeRecord> edgeRecords;     // three per triangle: V0->V1, V2->V1, V2->V0
     std::vector<VertexRecord> vertexRecords; // three per triangle: V0, V1, V2
+    std::vector<TrianglePlane> planes;       // one per triangle, rebuilt with the records
     Vector3 lowCorner;
     Vector3 highCorner;
 };

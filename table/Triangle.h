@@ -27,11 +27,16 @@ public:
     // glNormal, then one GL_TRIANGLES block with V0, V1, V2.
     void draw() const;
 
-    // A triangle with zero area has no frames or normal and never reports a contact.
-    bool isDegenerate() const;
+    // A triangle with zero area (coincident or collinear corners, up to float
+    // rounding) has no frames or normal: its records keep their neutral values (zero
+    // corners, identity matrices), its normal is (0,0,0) and it never reports a contact.
+    bool isDegenerate() const { return degenerate; }
 
     Vector3 corners[3];
     EdgeRecord edgeRecords[3];  // 0: V0->V1, 1: V2->V1, 2: V2->V0
     FaceRecord faceRecord;
     Vector3 normal;
+
+private:
+    bool degenerate = false;  // decided by rebuildFrames()
 };

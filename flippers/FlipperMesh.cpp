@@ -1,0 +1,50 @@
+#include "flippers/FlipperMesh.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// The matrix of a turn by angle degrees about axis, read back from GL.
+void readTurn(float angle, const Vector3& axis, float out[16]) {
+    glPushMatrix();
+    glLoadIdentity();
+    glRotatef(angle, axis.x, axis.y, axis.z);
+    glGetFloatv(GL_MODELVIEW_MATRIX, out);
+    glPopMatrix();
+}
+
+// p turned by the matrix about the centre c.
+Vector3 turnAbout(const float m[16], const Vector3& c, const Vector3& p) { return (p - c).transformPoint(m) + c; }
+
+}  // namespace
+
+FlipperMesh::FlipperMesh(TriangleList meshTriangles, Material* material, std::string name, int index,
+                         const Vector3& pivot, const Vector3& tip, const Vector3& strikeCentre)
+    : Mesh(std::move(meshTriangles), material, std::move(name), index),
+      pivotPoint(pivot),
+      tipPoint(tip),
+      strikePoint(strikeCentre) {}
+
+bool FlipperMesh::mayHit(const Vector3& /*start*/, const Vector3& /*end*/) const {
+    // The box was taken before the first turn: a turning flipper is always searched.
+    return true;
+}
+
+void FlipperMesh::rotate(float angle, const Vector3& axis) {
+    float m[16];
+    readTurn(angle, axis, m);
+    const Vector3 centre{pivotPoint.x, 0.0f, pivotPoint.z};
+    for (const std::unique_ptr<Triangle>& triangle : triangles) {
+        for (Vector3& corner : triangle->corners) corner = turnAbout(m, centre, corner);
+        triangle->rebuildFrames();
+        triangle->computeNormal();
+    }
+    tipPoint = turnAbout(m, centre, tipPoint);
+    rebuildCollisionArrays();
+}
+
+Vector3 FlipperMesh::rotatePoint(float angle, const Vector3& axis, const Vector3& point) const {
+    float m[16];
+    readTurn(angle, axis, m);
+    return turnAbout(m, Vector3{pivotPoint.x, 0.0f, pivotPoint.z}, point);
+}

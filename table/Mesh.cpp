@@ -1,0 +1,81 @@
+#include "table/Mesh.h"
+
+#include <GL/gl.h>
+
+#include "math/BoundingBox.h"
+
+Mesh::Mesh(TriangleList meshTriangles, Material* material, std::string name, int index)
+    : triangles(std::move(meshTriangles)), meshMaterial(material), meshIndex(index), meshName(std::move(name)) {
+    rebuildCollisionArrays();
+    computeBox();
+}
+
+Mesh::~Mesh() = default;
+
+void Mesh::rebuildCollisionArrays() {
+    // clear() keeps the capacity: a turning flipper rebuilds without allocating.
+    faceRecords.clear();
+    edgeRecords.clear();
+    vertexRecords.clear();
+    planes.clear();
+    faceRecords.reserve(triangles.size());
+    edgeRecords.reserve(3 * triangles.size());
+    vertexRecords.reserve(3 * triangles.size());
+    planes.reserve(triangles.size());
+    for (const std::unique_ptr<Triangle>& triangle : triangles) {
+        faceRecords.push_back(triangle->faceRecord);
+        for (const EdgeRecord& edge : triangle->edgeRecords) edgeRecords.push_back(edge);
+        for (const VertexRecord& vertex : triangle->vertexRecords()) vertexRecords.push_back(vertex);
+        planes.push_back({triangle->normal, dot(triangle->normal, triangle->corners[0]), triangle->isDegenerate()});
+    }
+}
+
+void Mesh::computeBox() {
+    if (triangles.empty()) return;
+    lowCorner = triangles[0]->corners[0];
+    highCorner = lowCorner;
+    for (const std::unique_ptr<Triangle>& triangle : triangles) {
+        for (const Vector3& corner : triangle->corners) {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (corner[axis] < lowCorner[axis]) lowCorner[axis] = corner[axis];
+                if (corner[axis] > highCorner[axis]) highCorner[axis] = corner[axis];
+            }
+        }
+    }
+}
+
+Vector3 Mesh::firstTriangleNormal() const {
+    // A mesh without triangles has no normal to give.
+    return triangles.empty() ? Vector3{} : triangles[0]->normal;
+}
+
+bool Mesh::mayHit(const Vector3& start, const Vector3& end) const {
+    return BoundingBox(lowCorner, highCorner).overlapsSegment(start, end);
+}
+
+Vector3 Mesh::respond(const Vector3& /*position*/, const Vector3& /*target*/, const Vector3& velocity,
+                      const Vector3& normal, float /*remaining*/, float /*fraction*/, StepResult& /*result*/) {
+    return dampedReflection(velocity, normal);
+}
+
+void Mesh::draw() {
+    if (meshMaterial != nullptr) {
+        // Only makes sure the texture was loaded once; the table draws untextured.
+        meshMaterial->texture();
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, meshMaterial->ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, meshMaterial->diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, meshMaterial->specular);
+    } else {
+        glColor3f(1.0f, 1.0f, 1.0f);
+    }
+    for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->draw();
+}
+
+Vector3 dampedReflection(const Vector3& velocity, const Vector3& normal) {
+    // Share of the speed a bounce loses at most (head-on); a grazing bounce loses ~none.
+    constexpr float kHeadOnLoss = 0.4f;
+    const Vector3 reflected = velocity - 2.0f * dot(velocity, normal) * normal;
+    // A zero velocity (or normal) has no direction: the cosine is 0 and the result zero.
+    const float cosine = dot(normalized(reflected), normalized(normal));
+    return (1.0f - kHeadOnLoss * cosine) * reflected;
+}

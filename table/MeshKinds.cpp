@@ -1,0 +1,85 @@
+#include "table/MeshKinds.h"
+
+#include <GL/gl.h>
+
+#include <utility>
+
+namespace {
+
+// The game's hole handler (Game::holeHit once the game is bound).
+std::function<void()>& holeHitHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// The emission of everything that does not glow.
+constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+void setHoleHitHandler(std::function<void()> handler) { holeHitHandler() = std::move(handler); }
+
+Vector3 BumperMesh::respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
+                            const Vector3& normal, float remaining, float fraction, StepResult& result) {
+    // Drawn frames a hit bumper glows for; a new hit starts the count again.
+    constexpr int kGlowFrames = 7;
+    // Balls leaving faster than this (units/s) get no kick.
+    constexpr float kKickSpeedLimit = 50.0f;
+    // Speed added along the bounce direction (units/s).
+    constexpr float kKickSpeed = 10.0f;
+
+    lit = true;
+    flashFrames = kGlowFrames;
+    const Vector3 bounce = Mesh::respond(position, target, velocity, normal, remaining, fraction, result);
+    if (length(bounce) > kKickSpeedLimit) return bounce;
+    // A bounce of zero length has no direction to kick along: it stays zero.
+    return bounce + kKickSpeed * normalized(bounce);
+}
+
+void BumperMesh::draw() {
+    const float* emission = kNoEmission;
+    if (lit) {
+        // A bumper without a material has no glow colour: it shows no emission.
+        if (material() != nullptr) emission = material()->glow;
+        --flashFrames;
+        if (flashFrames == 0) lit = false;  // this draw still glows
+    }
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+    Mesh::draw();
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
+}
+
+Vector3 RampMesh::respond(const Vector3& /*position*/, const Vector3& /*target*/, const Vector3& velocity,
+                          const Vector3& /*normal*/, float /*remaining*/, float /*fraction*/,
+                          StepResult& /*result*/) {
+    return velocity;
+}
+
+Vector3 LauncherMesh::respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
+                              const Vector3& normal, float remaining, float fraction, StepResult& result) {
+    // Below this speed (units/s) a ball stops dead on the plate.
+    constexpr float kRestSpeed = 5.0f;
+    // Share of the damped bounce a faster ball keeps.
+    constexpr float kPlateBounce = 0.8f;
+
+    if (fireRequested) {
+        fireRequested = false;
+        ballResting = false;
+        return {0.0f, 0.0f, -launchPower};  // up the table
+    }
+    ballResting = true;
+    if (length(velocity) < kRestSpeed) return {};
+    return kPlateBounce * Mesh::respond(position, target, velocity, normal, remaining, fraction, result);
+}
+
+void LauncherMesh::fire(float power) {
+    fireRequested = ballResting;
+    if (ballResting) launchPower = power;
+}
+
+Vector3 HoleMesh::respond(const Vector3& /*position*/, const Vector3& /*target*/, const Vector3& /*velocity*/,
+                          const Vector3& /*normal*/, float /*remaining*/, float /*fraction*/,
+                          StepResult& /*result*/) {
+    if (holeHitHandler()) holeHitHandler()();
+    return {};
+}

@@ -1,0 +1,69 @@
+#include "table/Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/DebugChannel.h"
+#include "table/BmpImage.h"
+#include "table/Material.h"
+
+namespace {
+
+// The texture names are the game's own count, not glGenTextures: 1 for the first load.
+int nextTextureName = 1;
+
+bool readFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+void upload(const BmpImage& image, int textureName) {
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureName));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<float>(GL_REPEAT));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<float>(GL_REPEAT));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<float>(GL_LINEAR));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<float>(GL_LINEAR_MIPMAP_NEAREST));
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<float>(GL_REPLACE));
+    // The rows are packed (3 * width bytes each): GL must not look for row padding,
+    // or it would read past the end of the pixels.
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+}
+
+}  // namespace
+
+int loadTexture(const std::string& fileName) {
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(fileName, bytes)) return -1;
+    std::string problem;
+    const std::optional<BmpImage> image = decodeBmp(bytes, fileName, problem);
+    if (!image) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return -1;
+    }
+    const int name = nextTextureName;
+    upload(*image, name);
+    ++nextTextureName;
+    return name;
+}
+
+int Material::texture() {
+    if (textureTried) return textureId;
+    textureTried = true;
+    if (!textureFile || textureFile->empty()) return textureId;  // the material names no texture
+    debugPrintf("Attempting to load texture '%s'...", textureFile->c_str());
+    textureId = loadTexture(*textureFile);
+    debugWrite(textureId >= 0 ? " success!\n" : " failure.\n");
+    return textureId;
+}

@@ -333,8 +333,8 @@ private:
         for (std::size_t i = 0; i < level.meshes.size(); ++i) {
             const int material = level.meshes[i].materialNumber;
             if (material >= materialCount) {
-                return fail("Mesh #%d names material %d, but the level has %d materials.\n", static_cast<int>(i),
-                            material, materialCount);
+                return fail("Mesh #%d names material %d, but the materials run from 0 to %d.\n",
+                            static_cast<int>(i), material, materialCount - 1);
             }
         }
         return true;

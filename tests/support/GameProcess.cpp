@@ -1,0 +1,147 @@
+#include "support/GameProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+// Generous for a sanitizer build on a busy machine; a hung game fails the test instead
+// of hanging it.
+constexpr std::chrono::seconds kWindowWait{20};
+constexpr std::chrono::milliseconds kRetryPause{50};
+
+std::string firstLineOf(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    std::string text = read ? line : "";
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// Reads the display number Xvfb writes to its -displayfd pipe.
+std::string readDisplayNumber(int descriptor) {
+    std::string number;
+    char c = 0;
+    while (read(descriptor, &c, 1) == 1 && c != '\n') number += c;
+    return number;
+}
+
+void stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+}  // namespace
+
+XServer::XServer() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return;
+    const std::string descriptor = std::to_string(pipeEnds[1]);
+    const char* arguments[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(arguments), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (pid > 0) {
+        const std::string number = readDisplayNumber(pipeEnds[0]);
+        if (!number.empty()) name = ":" + number;
+    }
+    close(pipeEnds[0]);
+}
+
+XServer::~XServer() { stop(pid); }
+
+std::string XServer::run(const std::string& command) const {
+    return firstLineOf("DISPLAY=" + name + " " + command + " 2>/dev/null");
+}
+
+void copyShippedTable(const std::filesystem::path& folder) {
+    const std::filesystem::path data = std::filesystem::path(PINBALL_SOURCE_DIR) / "data";
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer)
+    : server(xServer), logFile(folder / "debug.log") {
+    const std::string displayVariable = "DISPLAY=" + server.display();
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string(*variable).rfind("DISPLAY=", 0) != 0) environment.push_back(*variable);
+    }
+    environment.push_back(const_cast<char*>(displayVariable.c_str()));
+    environment.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char* const arguments[] = {const_cast<char*>(PINBALL_GAME_PATH), nullptr};
+    if (posix_spawn(&pid, PINBALL_GAME_PATH, &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+GameProcess::~GameProcess() { stop(pid); }
+
+std::string GameProcess::findWindow() const {
+    const std::string search = "xdotool search --all --pid " + std::to_string(pid) + " --name '^pinball$'";
+    const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string found = server.run(search);
+        if (!found.empty()) return found;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return {};
+}
+
+void GameProcess::signal(int number) const { kill(pid, number); }
+
+std::optional<int> GameProcess::waitForExit(std::chrono::seconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            if (!WIFEXITED(status)) return std::nullopt;
+            return WEXITSTATUS(status);
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return std::nullopt;
+}
+
+std::string GameProcess::debugOutput() const {
+    std::ifstream in(logFile, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool GameProcess::waitForOutput(const std::string& text, std::chrono::seconds wait) const {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (debugOutput().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return false;
+}

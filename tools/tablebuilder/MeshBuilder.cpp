@@ -1,0 +1,126 @@
+#include "tools/tablebuilder/MeshBuilder.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+// Below this cross-product length (square units) a triangle has no usable normal.
+constexpr float kSmallestTwiceArea = 1e-6f;
+
+Vector3 inPlane(const PlanePoint& direction) { return {direction.x, 0.0f, direction.z}; }
+
+PlanePoint centroidOf(const std::vector<PlanePoint>& outline) {
+    PlanePoint sum;
+    for (const PlanePoint& p : outline) {
+        sum.x += p.x;
+        sum.z += p.z;
+    }
+    const float count = static_cast<float>(outline.size());
+    return {sum.x / count, sum.z / count};
+}
+
+Vector3 sideFacing(WallSides sides, const PlanePoint& direction) {
+    const Vector3 left = inPlane(leftOf(direction));
+    return sides == WallSides::right ? -left : left;
+}
+}  // namespace
+
+MeshBuilder::MeshBuilder(std::string kind, std::string name, int material) {
+    mesh.kind = std::move(kind);
+    mesh.name = std::move(name);
+    mesh.material = material;
+}
+
+int MeshBuilder::corner(const Vector3& point) {
+    const auto key = std::make_tuple(point.x, point.y, point.z);
+    const auto found = cornerNumbers.find(key);
+    if (found != cornerNumbers.end()) return found->second;
+    const int number = static_cast<int>(mesh.corners.size());
+    mesh.corners.push_back(point);
+    cornerNumbers.emplace(key, number);
+    return number;
+}
+
+void MeshBuilder::triangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& facing) {
+    // The game's normal of the corner order (a, b, c); swapping b and c turns it over.
+    const Vector3 normal = cross(c - a, b - a);
+    if (length(normal) < kSmallestTwiceArea) {
+        throw std::invalid_argument("degenerate triangle in mesh " + mesh.name);
+    }
+    const bool facesAway = dot(normal, facing) < 0.0f;
+    const int first = corner(a);
+    const int second = corner(facesAway ? c : b);
+    const int third = corner(facesAway ? b : c);
+    mesh.triangles.push_back({first, second, third});
+}
+
+void MeshBuilder::quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                       const Vector3& facing) {
+    triangle(a, b, c, facing);
+    triangle(a, c, d, facing);
+}
+
+void MeshBuilder::wall(const std::vector<PlanePoint>& line, float bottom, float top, WallSides sides) {
+    strip(line, std::vector<float>(line.size(), bottom), std::vector<float>(line.size(), top), sides);
+}
+
+void MeshBuilder::strip(const std::vector<PlanePoint>& line, const std::vector<float>& bottoms,
+                        const std::vector<float>& tops, WallSides sides) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const PlanePoint& p = line[i];
+        const PlanePoint& q = line[i + 1];
+        const Vector3 facing = sideFacing(sides, directionBetween(p, q));
+        const Vector3 a = atHeight(p, bottoms[i]);
+        const Vector3 b = atHeight(q, bottoms[i + 1]);
+        const Vector3 c = atHeight(q, tops[i + 1]);
+        const Vector3 d = atHeight(p, tops[i]);
+        quad(a, b, c, d, facing);
+        if (sides == WallSides::both) quad(a, b, c, d, -facing);
+    }
+}
+
+void MeshBuilder::prism(const std::vector<PlanePoint>& outline, float bottom, float top, bool withBottom) {
+    const PlanePoint centre = centroidOf(outline);
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const PlanePoint& p = outline[i];
+        const PlanePoint& q = outline[(i + 1) % outline.size()];
+        const Vector3 outwards{(p.x + q.x) * 0.5f - centre.x, 0.0f, (p.z + q.z) * 0.5f - centre.z};
+        quad(atHeight(p, bottom), atHeight(q, bottom), atHeight(q, top), atHeight(p, top), outwards);
+    }
+    cap(outline, top, {0.0f, 1.0f, 0.0f});
+    if (withBottom) cap(outline, bottom, {0.0f, -1.0f, 0.0f});
+}
+
+void MeshBuilder::cap(const std::vector<PlanePoint>& outline, float height, const Vector3& facing) {
+    for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+        triangle(atHeight(outline[0], height), atHeight(outline[i], height), atHeight(outline[i + 1], height),
+                 facing);
+    }
+}
+
+BuiltMesh MeshBuilder::finish() && { return std::move(mesh); }
+
+PlanePoint directionBetween(const PlanePoint& a, const PlanePoint& b) {
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    const float span = std::sqrt(dx * dx + dz * dz);
+    return {dx / span, dz / span};
+}
+
+// On screen x runs right and -z runs up, so turning a walking direction a quarter
+// turn anticlockwise there maps (x, z) to (z, -x).
+PlanePoint leftOf(const PlanePoint& direction) { return {direction.z, -direction.x}; }
+
+PlanePoint offsetBy(const PlanePoint& p, const PlanePoint& direction, float distance) {
+    return {p.x + direction.x * distance, p.z + direction.z * distance};
+}
+
+std::vector<PlanePoint> arcPoints(const PlanePoint& centre, float radius, float from, float to, int count) {
+    std::vector<PlanePoint> points;
+    for (int i = 0; i <= count; ++i) {
+        const float angle = from + (to - from) * static_cast<float>(i) / static_cast<float>(count);
+        points.push_back({centre.x + radius * std::cos(angle), centre.z - radius * std::sin(angle)});
+    }
+    return points;
+}

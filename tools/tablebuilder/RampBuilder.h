@@ -1,0 +1,44 @@
+#pragma once
+// RampBuilder: the ramp as a path of stations across which it is laid in flat treads.
+//
+// The ball's height on the ramp comes from the height map, not from the ramp's faces,
+// and the ball moves level within each step; a sloping face would meet a ball moving
+// uphill in every step and hold it back. So each piece of the ramp between two
+// stations is a level tread; a low riser joins neighbouring treads and faces the
+// higher one, so that no ball on or under the ramp ever runs into its front. The
+// rails follow the treads on both sides; where the ramp is low they reach down to the
+// floor, since there they are walls for a ball on the floor too.
+
+#include <vector>
+
+#include "tools/tablebuilder/MeshBuilder.h"
+
+class RampBuilder {
+public:
+    RampBuilder(const PlanePoint& start, const PlanePoint& forward, float halfWidth);
+
+    // A straight run to end in `pieces` treads whose heights go evenly from
+    // firstHeight to lastHeight.
+    void straight(const PlanePoint& end, int pieces, float firstHeight, float lastHeight);
+    // A level left turn about centre by `turn` radians in `pieces` treads.
+    void turnLeft(const PlanePoint& centre, float turn, int pieces, float height);
+
+    // The treads and risers, for the rmp mesh.
+    void buildSurface(MeshBuilder& surface) const;
+    // Both rails, railHeight above the treads; below fenceBelow they reach the floor.
+    void buildRails(MeshBuilder& rails, float railHeight, float fenceBelow) const;
+
+private:
+    struct Station {
+        PlanePoint centre;
+        PlanePoint forward;  ///< unit walking direction up the ramp
+    };
+
+    PlanePoint leftEdge(const Station& station) const;
+    PlanePoint rightEdge(const Station& station) const;
+    void buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float fenceBelow) const;
+
+    float halfWidth;
+    std::vector<Station> stations;
+    std::vector<float> treadHeights;  ///< tread i lies between stations i and i + 1
+};

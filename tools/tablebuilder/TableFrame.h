@@ -1,0 +1,44 @@
+#pragma once
+// TableFrame: the points of the table that the game itself fixes. The table is
+// designed around them; none of them may move without changing the game.
+
+#include "math/BoundingBox.h"
+#include "tools/tablebuilder/MeshBuilder.h"
+
+namespace table_frame {
+
+// The playfield: x from 0 to 11, z from 0 (the player's end) to -20, floor at y 0.
+inline constexpr float kLeftX = 0.0f;
+inline constexpr float kRightX = 11.0f;
+inline constexpr float kBottomZ = 0.0f;
+inline constexpr float kTopZ = -20.0f;
+
+// The ball: radius 0.21, its centre 0.261 above the surface it rides on.
+inline constexpr float kBallRadius = 0.21f;
+inline constexpr float kBallCentreHeight = 0.261f;
+
+// Where the game puts the first ball and every new ball (both in the launcher lane).
+inline constexpr PlanePoint kFirstBallStart{10.3f, -2.5f};
+inline constexpr PlanePoint kNewBallStart{10.5f, -2.0f};
+
+// Flippers: the arm from pivot to tip at rest; each swings 60 degrees up the table
+// (towards -z) about the vertical through its pivot.
+inline constexpr PlanePoint kLeftPivot{3.13f, -2.43f};
+inline constexpr PlanePoint kLeftTip{4.58f, -1.75f};
+inline constexpr PlanePoint kRightPivot{6.88f, -2.43f};
+inline constexpr PlanePoint kRightTip{5.43f, -1.76f};
+inline constexpr float kFlipperSwingDegrees = 60.0f;
+
+// Layer-switch boxes: crossing the first lifts the ball onto the ramp's height layer,
+// crossing either of the others puts it back on the floor.
+inline constexpr BoundingBox kRampLayerBox{{2.96f, 0.0f, -10.23f}, {4.1f, 1.0f, -9.05f}};
+inline constexpr BoundingBox kFloorLayerBoxBelowRamp{{2.96f, 0.0f, -9.05f}, {5.14f, 1.0f, -7.96f}};
+inline constexpr BoundingBox kFloorLayerBoxRampExit{{1.29f, 0.0f, -4.63f}, {2.05f, 1.0f, -3.8f}};
+
+// The launch leaves along -z at up to this speed (units per second).
+inline constexpr float kFullLaunchSpeed = 50.0f;
+
+// The mesh the 500-point target names by its number in the level file.
+inline constexpr int kTargetMeshIndex = 2;
+
+}  // namespace table_frame

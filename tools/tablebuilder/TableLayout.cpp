@@ -1,0 +1,464 @@
+// The table, described piece by piece from the player's end up. Coordinates: x to
+// the right (0 to 11), z up the table (0 at the player, -20 at the top), y up; the
+// ball rolls towards +z. See TableFrame.h for the points the game fixes.
+
+#include <cmath>
+#include <utility>
+
+#include "tools/tablebuilder/RampBuilder.h"
+#include "tools/tablebuilder/Table.h"
+#include "tools/tablebuilder/TableFrame.h"
+
+namespace {
+namespace frame = table_frame;
+
+constexpr float kPi = 3.14159265f;
+constexpr float radians(float degrees) { return degrees * kPi / 180.0f; }
+
+constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
+constexpr Vector3 kTowardsPlayer{0.0f, 0.0f, 1.0f};
+constexpr Vector3 kUpTheTable{0.0f, 0.0f, -1.0f};
+
+// Walls are 0.8 high: the ball's top is at 0.471, so it can never pass over one.
+constexpr float kWallHeight = 0.8f;
+// Facets per quarter arc of the outer wall: 5.6 degrees between facets keeps the ball
+// running along the inside of an arc with small, even bounces.
+constexpr int kArcFacets = 16;
+// Facets around a pop bumper.
+constexpr int kBumperSides = 16;
+
+enum MaterialNumber : int {
+    kPlayfieldMaterial,
+    kWallMaterial,
+    kFlipperMaterial,
+    kPopBumperMaterial,
+    kSlingshotMaterial,
+    kRampMaterial,
+    kRailMaterial,
+    kTargetMaterial,
+    kPlungerMaterial,
+    kMarkerMaterial,
+};
+constexpr int kNoMaterial = -1;
+
+// ---------------------------------------------------------------------------------
+// Materials. The scene has a strong white ambient light (0.8) and three white
+// directional lights, so the ambient part is kept low and the colour lives in the
+// diffuse part: surfaces keep their hue instead of washing out to white.
+
+constexpr float kAmbientShare = 0.3f;
+constexpr float kDiffuseShare = 0.8f;
+constexpr Colour kSpecular{0.35f, 0.35f, 0.35f, 1.0f};
+constexpr Colour kNoGlow{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kShininess = 32.0f;
+
+MaterialEntry material(std::string name, const Colour& colour, const Colour& glow, std::string texture = {}) {
+    MaterialEntry entry;
+    entry.name = std::move(name);
+    entry.ambient = {colour[0] * kAmbientShare, colour[1] * kAmbientShare, colour[2] * kAmbientShare, 1.0f};
+    entry.diffuse = {colour[0] * kDiffuseShare, colour[1] * kDiffuseShare, colour[2] * kDiffuseShare, 1.0f};
+    entry.specular = kSpecular;
+    entry.glow = glow;
+    entry.shininess = kShininess;
+    entry.textureFile = std::move(texture);
+    return entry;
+}
+
+std::vector<MaterialEntry> tableMaterials() {
+    // In the order of MaterialNumber.
+    return {
+        material("Playfield", {0.12f, 0.25f, 0.55f, 1.0f}, kNoGlow, kPlayfieldTextureFile),
+        material("Walls", {0.78f, 0.78f, 0.84f, 1.0f}, kNoGlow),
+        material("Flippers", {0.95f, 0.93f, 0.85f, 1.0f}, kNoGlow),
+        material("PopBumpers", {0.85f, 0.12f, 0.10f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}),
+        material("Slingshots", {0.95f, 0.55f, 0.10f, 1.0f}, {1.0f, 1.0f, 0.6f, 1.0f}),
+        material("Ramp", {0.20f, 0.75f, 0.35f, 1.0f}, kNoGlow),
+        material("RampRails", {0.85f, 0.85f, 0.90f, 1.0f}, kNoGlow),
+        material("Target", {1.0f, 0.85f, 0.10f, 1.0f}, kNoGlow),
+        material("Plunger", {0.40f, 0.40f, 0.45f, 1.0f}, kNoGlow),
+        material("Marker", {1.0f, 1.0f, 1.0f, 1.0f}, kNoGlow),
+    };
+}
+
+// ---------------------------------------------------------------------------------
+// The two halves of the lower table mirror each other about the line midway between
+// the flipper pivots.
+
+constexpr float kCentreLineX = (frame::kLeftPivot.x + frame::kRightPivot.x) / 2.0f;
+
+PlanePoint mirrored(const PlanePoint& p) { return {2.0f * kCentreLineX - p.x, p.z}; }
+
+std::vector<PlanePoint> mirrored(const std::vector<PlanePoint>& points) {
+    std::vector<PlanePoint> out;
+    for (const PlanePoint& p : points) out.push_back(mirrored(p));
+    return out;
+}
+
+PlanePoint onCircle(const PlanePoint& centre, float radius, float angle) {
+    return {centre.x + radius * std::cos(angle), centre.z - radius * std::sin(angle)};
+}
+
+PlanePoint along(const PlanePoint& from, float angle, float distance) { return onCircle(from, distance, angle); }
+
+// A wall from p to q facing away from `inside`, a point on its other side.
+void wallFacingAway(MeshBuilder& mesh, const PlanePoint& p, const PlanePoint& q, const PlanePoint& inside) {
+    const PlanePoint left = leftOf(directionBetween(p, q));
+    const float insideSide = left.x * (inside.x - p.x) + left.z * (inside.z - p.z);
+    mesh.wall({p, q}, 0.0f, kWallHeight, insideSide > 0.0f ? WallSides::right : WallSides::left);
+}
+
+// ---------------------------------------------------------------------------------
+// Flippers: closed tapered bars around the arm from pivot to tip, a round end 0.2
+// across at the pivot and 0.1 across at the tip, 0.5 high.
+
+constexpr float kFlipperPivotRadius = 0.1f;
+constexpr float kFlipperTipRadius = 0.05f;
+constexpr float kFlipperHeight = 0.5f;
+constexpr int kFlipperPivotFacets = 8;  // around the half circle at the pivot
+constexpr int kFlipperTipFacets = 4;    // around the half circle at the tip
+
+std::vector<PlanePoint> flipperOutline(const PlanePoint& pivot, const PlanePoint& tip) {
+    const PlanePoint arm = directionBetween(pivot, tip);
+    const float armAngle = std::atan2(-arm.z, arm.x);
+    std::vector<PlanePoint> outline;
+    for (int i = 0; i <= kFlipperPivotFacets; ++i) {
+        const float turn = kPi / 2.0f + kPi * static_cast<float>(i) / kFlipperPivotFacets;
+        outline.push_back(onCircle(pivot, kFlipperPivotRadius, armAngle + turn));
+    }
+    for (int i = 0; i <= kFlipperTipFacets; ++i) {
+        const float turn = -kPi / 2.0f + kPi * static_cast<float>(i) / kFlipperTipFacets;
+        outline.push_back(onCircle(tip, kFlipperTipRadius, armAngle + turn));
+    }
+    return outline;
+}
+
+BuiltMesh flipper(const char* name, const PlanePoint& pivot, const PlanePoint& tip) {
+    MeshBuilder mesh("flp", name, kFlipperMaterial);
+    mesh.prism(flipperOutline(pivot, tip), 0.0f, kFlipperHeight, true);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// Inlanes and outlanes. On the left, from the outer wall inwards: the outlane (x 0
+// to 1), the divider, the inlane (which holds the ramp's landing) and the slingshot.
+// The divider bends at its foot into the inlane's lower guide, which runs down to the
+// flipper's pivot end. The right side is the mirror image.
+
+constexpr float kDividerX = 1.0f;
+constexpr float kDividerTopZ = -6.8f;
+// The guide falls towards the flipper at 35 degrees, a little steeper than the
+// flipper at rest (25 degrees), so a ball runs over the pivot end onto the flipper.
+constexpr float kGuideSlope = radians(35.0f);
+// The guide ends this far outside the flipper's round pivot end, at this angle about
+// the pivot: past the 125 degrees that the raised flipper's upper side sweeps to, so
+// the flipper swings freely, and too close for a ball (0.42 across) to slip between.
+constexpr float kGuideGapAtPivot = 0.03f;
+constexpr float kGuideEndAngle = radians(145.0f);
+
+// The slingshot: its inner side bounds the inlane, its lower side runs parallel to the
+// guide one channel width above it, and its long side faces the middle of the table.
+constexpr float kSlingshotInnerX = 2.35f;
+constexpr float kSlingshotTopZ = -5.6f;
+constexpr float kInlaneChannelWidth = 0.6f;
+constexpr float kSlingshotLowerSide = 0.9f;
+
+struct LowerLeft {
+    std::vector<PlanePoint> dividerAndGuide;  ///< divider top, divider foot, guide end
+    PlanePoint slingTop;
+    PlanePoint slingInnerFoot;
+    PlanePoint slingOuterFoot;
+};
+
+LowerLeft lowerLeft() {
+    const PlanePoint guideEnd = along(frame::kLeftPivot, kGuideEndAngle, kFlipperPivotRadius + kGuideGapAtPivot);
+    const PlanePoint downGuide{std::cos(kGuideSlope), std::sin(kGuideSlope)};
+    const float guideRun = (guideEnd.x - kDividerX) / downGuide.x;
+    const PlanePoint dividerFoot = offsetBy(guideEnd, downGuide, -guideRun);
+
+    const PlanePoint channelTop = offsetBy(dividerFoot, leftOf(downGuide), kInlaneChannelWidth);
+    const PlanePoint slingInnerFoot = offsetBy(channelTop, downGuide, (kSlingshotInnerX - channelTop.x) / downGuide.x);
+    return {{{kDividerX, kDividerTopZ}, dividerFoot, guideEnd},
+            {kSlingshotInnerX, kSlingshotTopZ},
+            slingInnerFoot,
+            offsetBy(slingInnerFoot, downGuide, kSlingshotLowerSide)};
+}
+
+BuiltMesh inlaneGuides() {
+    const LowerLeft left = lowerLeft();
+    MeshBuilder mesh("pln", "InlaneGuides", kWallMaterial);
+    mesh.wall(left.dividerAndGuide, 0.0f, kWallHeight, WallSides::both);
+    mesh.wall(mirrored(left.dividerAndGuide), 0.0f, kWallHeight, WallSides::both);
+    return std::move(mesh).finish();
+}
+
+// The two sides of each slingshot that do not kick: plain walls.
+BuiltMesh slingshotFrames() {
+    MeshBuilder mesh("pln", "SlingshotFrames", kWallMaterial);
+    for (bool right : {false, true}) {
+        const LowerLeft left = lowerLeft();
+        const auto side = [right](const PlanePoint& p) { return right ? mirrored(p) : p; };
+        wallFacingAway(mesh, side(left.slingTop), side(left.slingInnerFoot), side(left.slingOuterFoot));
+        wallFacingAway(mesh, side(left.slingInnerFoot), side(left.slingOuterFoot), side(left.slingTop));
+    }
+    return std::move(mesh).finish();
+}
+
+// The kicking side of a slingshot and its top, which glows when it kicks.
+BuiltMesh slingshot(const char* name, bool right) {
+    const LowerLeft left = lowerLeft();
+    const auto side = [right](const PlanePoint& p) { return right ? mirrored(p) : p; };
+    MeshBuilder mesh("bmp", name, kSlingshotMaterial);
+    wallFacingAway(mesh, side(left.slingTop), side(left.slingOuterFoot), side(left.slingInnerFoot));
+    mesh.cap({side(left.slingTop), side(left.slingInnerFoot), side(left.slingOuterFoot)}, kWallHeight, kUp);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// The drain, the outer wall and the launcher lane.
+
+// The hole lies across the bottom behind the flippers; everything that passes the
+// flippers or leaves by an outlane meets it.
+constexpr float kDrainZ = -0.3f;
+// The launcher lane: a wall at x 9.95 from the bottom up to z -14.5; the lane between
+// it and the outer wall holds the ball starts (x 10.3 and 10.5).
+constexpr float kLaneWallX = 9.95f;
+constexpr float kLaneWallTopZ = -14.5f;
+// The plunger plate faces up the lane just below the new-ball start (z -2.0), so a
+// new ball rolls the 0.09 onto it and rests.
+constexpr float kPlungerZ = -1.7f;
+// Quarter arcs at the top corners, from the lane's top round to the top wall.
+constexpr float kTopArcRadius = 3.0f;
+
+BuiltMesh drain() {
+    MeshBuilder mesh("hol", "Drain", kNoMaterial);
+    mesh.quad({frame::kLeftX, 0.0f, kDrainZ}, {kLaneWallX, 0.0f, kDrainZ}, {kLaneWallX, kWallHeight, kDrainZ},
+              {frame::kLeftX, kWallHeight, kDrainZ}, kUpTheTable);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh plunger() {
+    MeshBuilder mesh("lau", "Plunger", kPlungerMaterial);
+    mesh.quad({kLaneWallX, 0.0f, kPlungerZ}, {frame::kRightX, 0.0f, kPlungerZ},
+              {frame::kRightX, kWallHeight, kPlungerZ}, {kLaneWallX, kWallHeight, kPlungerZ}, kUpTheTable);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh outerWall() {
+    const float arcLowZ = frame::kTopZ + kTopArcRadius;
+    std::vector<PlanePoint> loop{{frame::kLeftX, frame::kBottomZ}};
+    for (const PlanePoint& p : arcPoints({frame::kLeftX + kTopArcRadius, arcLowZ}, kTopArcRadius, kPi, kPi / 2.0f,
+                                         kArcFacets)) {
+        loop.push_back(p);
+    }
+    for (const PlanePoint& p : arcPoints({frame::kRightX - kTopArcRadius, arcLowZ}, kTopArcRadius, kPi / 2.0f, 0.0f,
+                                         kArcFacets)) {
+        loop.push_back(p);
+    }
+    loop.push_back({frame::kRightX, frame::kBottomZ});
+    loop.push_back({frame::kLeftX, frame::kBottomZ});
+    // The loop runs clockwise as the player sees it, so the playfield is on its right.
+    MeshBuilder mesh("pln", "OuterWall", kWallMaterial);
+    mesh.wall(loop, 0.0f, kWallHeight, WallSides::right);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh laneWall() {
+    MeshBuilder mesh("pln", "LauncherLaneWall", kWallMaterial);
+    mesh.wall({{kLaneWallX, frame::kBottomZ}, {kLaneWallX, kLaneWallTopZ}}, 0.0f, kWallHeight, WallSides::both);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// Pop bumpers: three cylinders in a triangle in the upper middle, clear of the ramp.
+
+constexpr float kBumperRadius = 0.45f;
+
+BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
+    std::vector<PlanePoint> outline = arcPoints(centre, kBumperRadius, 0.0f, 2.0f * kPi, kBumperSides);
+    outline.pop_back();  // the last point closes the circle onto the first
+    MeshBuilder mesh("bmp", name, kPopBumperMaterial);
+    mesh.prism(outline, 0.0f, kWallHeight, false);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// The 500-point standup target: a plate at the back of a short pocket in a bank on
+// the right, against the lane wall. The pocket points at the left flipper, whose
+// shots from mid-arm go up and to the right along it; a ball falling from above
+// meets the bank's sloping top instead and is turned back into the playfield.
+
+constexpr PlanePoint kBankFoot{kLaneWallX, -8.6f};  // where the bank's front meets the lane wall
+constexpr PlanePoint kBankTop{kLaneWallX, -11.4f};  // where its top side meets the lane wall
+constexpr PlanePoint kBankFrontDirection{-0.8f, -0.6f};  // from the foot along the front, up to the left
+constexpr float kBankFrontLength = 2.0f;
+constexpr float kPocketWidth = 0.75f;  // room for the ball (0.42) to come in at a slant
+constexpr float kPocketDepth = 0.5f;
+constexpr float kTargetHeight = 0.6f;
+
+struct TargetBank {
+    PlanePoint frontLeft;   ///< left end of the front
+    PlanePoint mouthRight;  ///< the pocket's mouth on the front
+    PlanePoint mouthLeft;
+    PlanePoint plateRight;  ///< the target plate at the back of the pocket
+    PlanePoint plateLeft;
+    Vector3 facing;  ///< out of the pocket, towards the left flipper
+};
+
+TargetBank targetBank() {
+    const PlanePoint frontLeft = offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength);
+    const PlanePoint mouthCentre = offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength / 2.0f);
+    const PlanePoint out = leftOf(kBankFrontDirection);  // walking up the front, the playfield is on the left
+    const PlanePoint mouthRight = offsetBy(mouthCentre, kBankFrontDirection, -kPocketWidth / 2.0f);
+    const PlanePoint mouthLeft = offsetBy(mouthCentre, kBankFrontDirection, kPocketWidth / 2.0f);
+    return {frontLeft,
+            mouthRight,
+            mouthLeft,
+            offsetBy(mouthRight, out, -kPocketDepth),
+            offsetBy(mouthLeft, out, -kPocketDepth),
+            {out.x, 0.0f, out.z}};
+}
+
+BuiltMesh standupTarget() {
+    const TargetBank bank = targetBank();
+    MeshBuilder mesh("pln", "StandupTarget", kTargetMaterial);
+    mesh.quad(atHeight(bank.plateRight, 0.0f), atHeight(bank.plateLeft, 0.0f), atHeight(bank.plateLeft, kTargetHeight),
+              atHeight(bank.plateRight, kTargetHeight), bank.facing);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh targetBankWalls() {
+    const TargetBank bank = targetBank();
+    MeshBuilder mesh("pln", "TargetBank", kWallMaterial);
+    const PlanePoint inside = kBankTop;
+    wallFacingAway(mesh, kBankFoot, bank.mouthRight, inside);
+    wallFacingAway(mesh, bank.mouthLeft, bank.frontLeft, inside);
+    wallFacingAway(mesh, bank.frontLeft, kBankTop, kBankFoot);
+    // The pocket's sides face into the pocket.
+    wallFacingAway(mesh, bank.mouthRight, bank.plateRight, kBankFoot);
+    wallFacingAway(mesh, bank.mouthLeft, bank.plateLeft, bank.frontLeft);
+    mesh.cap({kBankTop, kBankFoot, bank.mouthRight, bank.plateRight, bank.plateLeft, bank.mouthLeft, bank.frontLeft},
+             kWallHeight, kUp);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// The ramp. Its mouth (x 3.0 to 4.08 at z -9.3) lies inside the box that lifts the
+// ball onto the ramp's height layer; it climbs to 1.4, runs up the table, turns left
+// in a U near z -16 and comes back down along x 1.11 to 2.19, high over the
+// playfield, dropping to the floor only at its end in the left inlane, inside the box
+// that puts the ball back on the floor.
+
+constexpr float kRampHalfWidth = 0.54f;
+constexpr float kRampUpLegX = 3.54f;
+constexpr float kRampReturnLegX = 1.65f;
+constexpr float kRampMouthZ = -9.3f;
+constexpr float kRampClimbEndZ = -12.3f;
+constexpr float kRampTurnZ = -15.5f;
+constexpr float kRampDescentZ = -8.6f;
+constexpr float kRampEndZ = -4.75f;
+constexpr float kRampHeight = 1.4f;
+// Treads per slope. A step of 1.4 / 35 = 0.04 keeps the edge of the next tread up out
+// of the reach (0.209) of a ball riding 0.261 above the tread below.
+constexpr int kRampSlopeTreads = 34;
+constexpr int kRampTurnTreads = 16;
+// The rails stand 0.7 above the treads (the ball's top is 0.471 above them). Where a
+// tread is lower than 0.6 the rails go down to the floor: a ball on the floor, whose
+// top is at 0.471, would otherwise catch on their lower edge.
+constexpr float kRailHeight = 0.7f;
+constexpr float kRailFenceBelow = 0.6f;
+// Blocks beside the ramp's mouth keep a ball on the floor out of the lifting box
+// everywhere but between the rails (the box reaches 0.211 beyond its sides).
+constexpr float kMouthBlockWidth = 0.3f;
+constexpr float kMouthBlockTopZ = -10.45f;
+
+RampBuilder rampPath() {
+    constexpr float step = kRampHeight / (kRampSlopeTreads + 1);
+    RampBuilder ramp({kRampUpLegX, kRampMouthZ}, {0.0f, -1.0f}, kRampHalfWidth);
+    ramp.straight({kRampUpLegX, kRampClimbEndZ}, kRampSlopeTreads, step, kRampHeight - step);
+    ramp.straight({kRampUpLegX, kRampTurnZ}, 1, kRampHeight, kRampHeight);
+    ramp.turnLeft({(kRampUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads, kRampHeight);
+    ramp.straight({kRampReturnLegX, kRampDescentZ}, 1, kRampHeight, kRampHeight);
+    ramp.straight({kRampReturnLegX, kRampEndZ}, kRampSlopeTreads, kRampHeight - step, step);
+    return ramp;
+}
+
+BuiltMesh rampSurface() {
+    MeshBuilder mesh("rmp", "Ramp", kRampMaterial);
+    rampPath().buildSurface(mesh);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh rampRails() {
+    MeshBuilder mesh("pln", "RampRails", kRailMaterial);
+    rampPath().buildRails(mesh, kRailHeight, kRailFenceBelow);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh rampMouthBlocks() {
+    const float leftRail = kRampUpLegX - kRampHalfWidth;
+    const float rightRail = kRampUpLegX + kRampHalfWidth;
+    const float leftOuter = leftRail - kMouthBlockWidth;
+    const float rightOuter = rightRail + kMouthBlockWidth;
+    MeshBuilder mesh("pln", "RampMouthBlocks", kWallMaterial);
+    // Each block's side against the rail is the rail itself.
+    mesh.wall({{leftRail, kRampMouthZ}, {leftOuter, kRampMouthZ}, {leftOuter, kMouthBlockTopZ}, {leftRail, kMouthBlockTopZ}},
+              0.0f, kWallHeight, WallSides::left);
+    mesh.wall({{rightRail, kRampMouthZ}, {rightOuter, kRampMouthZ}, {rightOuter, kMouthBlockTopZ},
+               {rightRail, kMouthBlockTopZ}},
+              0.0f, kWallHeight, WallSides::right);
+    mesh.cap({{leftRail, kRampMouthZ}, {leftOuter, kRampMouthZ}, {leftOuter, kMouthBlockTopZ}, {leftRail, kMouthBlockTopZ}},
+             kWallHeight, kUp);
+    mesh.cap({{rightRail, kRampMouthZ}, {rightOuter, kRampMouthZ}, {rightOuter, kMouthBlockTopZ},
+              {rightRail, kMouthBlockTopZ}},
+             kWallHeight, kUp);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// The floor and the orientation mark.
+
+BuiltMesh playfield() {
+    MeshBuilder mesh("pln", "Playfield", kPlayfieldMaterial);
+    mesh.quad({frame::kLeftX, 0.0f, frame::kBottomZ}, {frame::kRightX, 0.0f, frame::kBottomZ},
+              {frame::kRightX, 0.0f, frame::kTopZ}, {frame::kLeftX, 0.0f, frame::kTopZ}, kUp);
+    return std::move(mesh).finish();
+}
+
+// The game takes the table's normal from this mesh's first triangle, so it must face
+// exactly up: its corners share one height and are exact binary fractions, which
+// makes the normal come out as (0, 1, 0) to the last bit. It is drawn as an arrow up
+// the table between the flippers, just above the floor so that it shows.
+constexpr float kMarkerHeight = 0.002f;
+
+BuiltMesh orientationMark() {
+    MeshBuilder mesh("orn", "BoardOrientation", kMarkerMaterial);
+    mesh.triangle({4.75f, kMarkerHeight, -0.5f}, {5.25f, kMarkerHeight, -0.5f}, {5.0f, kMarkerHeight, -1.5f}, kUp);
+    return std::move(mesh).finish();
+}
+}  // namespace
+
+Table buildTable() {
+    Table table;
+    table.materials = tableMaterials();
+    table.meshes.push_back(playfield());
+    table.meshes.push_back(orientationMark());
+    table.meshes.push_back(standupTarget());  // mesh 2: the 500-point target
+    table.meshes.push_back(flipper("LeftFlipperMesh", frame::kLeftPivot, frame::kLeftTip));
+    table.meshes.push_back(flipper("RightFlipperMesh", frame::kRightPivot, frame::kRightTip));
+    table.meshes.push_back(plunger());
+    table.meshes.push_back(drain());
+    table.meshes.push_back(outerWall());
+    table.meshes.push_back(laneWall());
+    table.meshes.push_back(inlaneGuides());
+    table.meshes.push_back(slingshotFrames());
+    table.meshes.push_back(slingshot("LeftSlingshot", false));
+    table.meshes.push_back(slingshot("RightSlingshot", true));
+    table.meshes.push_back(popBumper("PopBumperLeft", {5.3f, -15.5f}));
+    table.meshes.push_back(popBumper("PopBumperRight", {7.3f, -15.5f}));
+    table.meshes.push_back(popBumper("PopBumperLower", {6.3f, -13.5f}));
+    table.meshes.push_back(targetBankWalls());
+    table.meshes.push_back(rampMouthBlocks());
+    table.meshes.push_back(rampSurface());
+    table.meshes.push_back(rampRails());
+    return table;
+}

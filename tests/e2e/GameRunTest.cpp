@@ -7,13 +7,25 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 constexpr std::size_t kHeightFileBytes = 201021;
+
+// The height map is written once, through a rename, while the game starts.
+bool waitForFile(const ScopedTempDir& folder, const char* name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(folder.path() / name)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 class GameRun : public ::testing::Test {
 protected:
@@ -29,12 +41,16 @@ TEST_F(GameRun, StartsOnTheShippedTableAndSavesTheScoresOnSigterm) {
     GameProcess game(folder.path(), server);
     ASSERT_TRUE(game.waitForOutput("Level loaded correctly.\n")) << game.debugOutput();
     ASSERT_FALSE(game.findWindow().empty());
+    ASSERT_TRUE(waitForFile(folder, "height.txt"));
     EXPECT_NE(game.debugOutput().find("Loaded meshes.\n"), std::string::npos);
 
     const std::string heights = folder.read("height.txt");
     EXPECT_EQ(heights.size(), kHeightFileBytes);
     EXPECT_EQ(std::count(heights.begin(), heights.end(), '\n'), 111);
-    EXPECT_EQ(heights.substr(0, 9), "0.000000 ");
+    const std::regex row("(\\d\\.\\d{6} ){201}\r\n");
+    for (std::size_t start = 0; start + 1811 <= heights.size(); start += 1811) {
+        ASSERT_TRUE(std::regex_match(heights.substr(start, 1811), row)) << "row at byte " << start;
+    }
     EXPECT_EQ(folder.read("hiscores.txt"), "0\n0\n0\n");
 
     folder.write("hiscores.txt", "garbage that the game must replace\n");

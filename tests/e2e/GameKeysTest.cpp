@@ -1,0 +1,87 @@
+// Playing the real game with real X key presses: the launcher, a flipper, the tilt
+// and quitting, seen on the debug channel, in the window's pixels and in the files.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+#include "support/WindowImage.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+bool isRed(Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+
+class GameKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        copyShippedTable(folder.path());
+        game.emplace(folder.path(), server);
+        ASSERT_TRUE(game->waitForOutput("Level loaded correctly.\n")) << game->debugOutput();
+        windowId = game->findWindow();
+        ASSERT_FALSE(windowId.empty());
+        // The keys go to the window with the keyboard focus; this server has no other.
+        server.run("xdotool windowfocus --sync " + windowId);
+        std::this_thread::sleep_for(1s);  // the first ball rolls onto the launcher
+    }
+
+    void keys(const std::string& xdotoolArguments) const { server.run("xdotool " + xdotoolArguments); }
+
+    WindowImage capture() const { return WindowImage(server.display(), static_cast<Window>(std::stoul(windowId))); }
+
+    XServer server;
+    ScopedTempDir folder;
+    std::optional<GameProcess> game;
+    std::string windowId;
+};
+}  // namespace
+
+TEST_F(GameKeys, HoldingSpaceChargesTheLauncherAndReleasingItSendsTheBallUpTheTable) {
+    EXPECT_EQ(game->debugOutput().find("TARGET #"), std::string::npos);
+    keys("keydown space");
+    std::this_thread::sleep_for(1100ms);
+    keys("keyup space");
+    // On its way up the lane the ball crosses the bands of the first three targets.
+    EXPECT_TRUE(game->waitForOutput("TARGET #3 HIT.\n", 10s)) << game->debugOutput();
+}
+
+TEST_F(GameKeys, HoldingLeftShiftRaisesTheLeftFlipper) {
+    // The left flipper lies in the lower left of the table, left of the centre.
+    const int left = 250, top = 440, right = 400, bottom = 560;
+    const WindowImage before = capture();
+    ASSERT_FALSE(before.empty());
+    keys("keydown Shift_L");
+    std::this_thread::sleep_for(400ms);
+    const WindowImage raised = capture();
+    keys("keyup Shift_L");
+    int moved = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const Pixel a = before.at(x, y), b = raised.at(x, y);
+            moved += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(moved, 200);
+}
+
+TEST_F(GameKeys, TappingZTenTimesQuicklyTiltsTheGame) {
+    // "TILTED!" stands in red right of the table, at (0.65, -0.5) of the view.
+    const int left = 655, top = 425, right = 800, bottom = 460;
+    EXPECT_EQ(capture().count(left, top, right, bottom, isRed), 0);
+    server.run("sh -c 'for tap in 1 2 3 4 5 6 7 8 9 10; do xdotool keydown z; sleep 0.08; xdotool keyup z; sleep 0.05; done'");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(capture().count(left, top, right, bottom, isRed), 20);
+}
+
+TEST_F(GameKeys, EscapeEndsTheGameWithStatusZeroAndWritesTheTopScores) {
+    folder.write("hiscores.txt", "stale\n");
+    keys("keydown Escape");  // held until the game sees it: it never comes back up
+    EXPECT_EQ(game->waitForExit(), std::optional<int>(0));
+    EXPECT_EQ(folder.read("hiscores.txt"), "0\n0\n0\n");
+}

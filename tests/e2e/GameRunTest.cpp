@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -16,6 +15,18 @@
 
 namespace {
 constexpr std::size_t kHeightFileBytes = 201021;
+constexpr std::size_t kRowBytes = 201 * 9 + 2;
+
+// 201 fields of one digit, a point, six decimals and a space, then CR LF.
+bool isHeightRow(const std::string& row) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t field = 0; field < 201; ++field) {
+        const std::string text = row.substr(field * 9, 9);
+        if (!digit(text[0]) || text[1] != '.' || text[8] != ' ') return false;
+        if (!std::all_of(text.begin() + 2, text.begin() + 8, digit)) return false;
+    }
+    return row.substr(201 * 9) == "\r\n";
+}
 
 // The height map is written once, through a rename, while the game starts.
 bool waitForFile(const ScopedTempDir& folder, const char* name) {
@@ -47,9 +58,8 @@ TEST_F(GameRun, StartsOnTheShippedTableAndSavesTheScoresOnSigterm) {
     const std::string heights = folder.read("height.txt");
     EXPECT_EQ(heights.size(), kHeightFileBytes);
     EXPECT_EQ(std::count(heights.begin(), heights.end(), '\n'), 111);
-    const std::regex row("(\\d\\.\\d{6} ){201}\r\n");
-    for (std::size_t start = 0; start + 1811 <= heights.size(); start += 1811) {
-        ASSERT_TRUE(std::regex_match(heights.substr(start, 1811), row)) << "row at byte " << start;
+    for (std::size_t start = 0; start + kRowBytes <= heights.size(); start += kRowBytes) {
+        ASSERT_TRUE(isHeightRow(heights.substr(start, kRowBytes))) << "row at byte " << start;
     }
     EXPECT_EQ(folder.read("hiscores.txt"), "0\n0\n0\n");
 

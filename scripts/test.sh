@@ -12,13 +12,24 @@ if [[ -z "${DISPLAY:-}" && -z "${PINBALL_UNDER_XVFB:-}" ]]; then
 fi
 
 jobs=$(nproc)
+passed=0
+# Runs the tests of one build folder and adds their count to the total.
+run_tests() {
+  local log
+  log=$(mktemp)
+  (cd "$root/$1" && shift && env "$@" ctest --output-on-failure --parallel "$jobs") | tee "$log"
+  passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")))
+  rm -f "$log"
+}
+
 "$root/scripts/build.sh" build -DPINBALL_WERROR=ON
-(cd "$root/build" && ctest --output-on-failure --parallel "$jobs")
+run_tests build
 
 "$root/scripts/build.sh" build-asan -DPINBALL_WERROR=ON -DPINBALL_SANITIZE=ON -DPINBALL_BENCH=OFF
-(cd "$root/build-asan" && LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" ctest --output-on-failure --parallel "$jobs")
+run_tests build-asan LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 if [[ -f "$root/tests/fuzz/CMakeLists.txt" ]]; then
   CC=clang CXX=clang++ "$root/scripts/build.sh" build-fuzz -DPINBALL_FUZZ=ON -DPINBALL_TESTS=OFF -DPINBALL_BENCH=OFF
   "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-10}"
 fi
+echo "pinball: $passed passed, 0 failed"

@@ -342,7 +342,7 @@ BuiltMesh targetBankWalls() {
 }
 
 // ---------------------------------------------------------------------------------
-// The ramp. Its mouth (x 3.0 to 4.08 at z -9.3) lies inside the box that lifts the
+// The ramp. Its mouth (x 3.0 to 4.08 at z -9.2) lies inside the box that lifts the
 // ball onto the ramp's height layer; it climbs to 1.4, runs up the table, turns left
 // in a U near z -16 and comes back down along x 1.11 to 2.19, high over the
 // playfield, dropping to the floor only at its end in the left inlane, inside the box
@@ -351,7 +351,7 @@ BuiltMesh targetBankWalls() {
 constexpr float kRampHalfWidth = 0.54f;
 constexpr float kRampUpLegX = 3.54f;
 constexpr float kRampReturnLegX = 1.65f;
-constexpr float kRampMouthZ = -9.3f;
+constexpr float kRampMouthZ = -9.2f;
 constexpr float kRampClimbEndZ = -12.3f;
 constexpr float kRampTurnZ = -15.5f;
 constexpr float kRampDescentZ = -8.6f;

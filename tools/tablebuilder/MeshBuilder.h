@@ -49,6 +49,18 @@ public:
     // point to point (one bottom and one top per point).
     void strip(const std::vector<PlanePoint>& line, const std::vector<float>& bottoms,
                const std::vector<float>& tops, WallSides sides);
+    // A free-standing wall of some thickness along a polyline, closed at both ends so
+    // that a ball running exactly along it still meets its end; each end is cut on the
+    // slant and faces outwards and to the left of the walking direction. Bottom and top heights
+    // are given per point; the top and the bottom are closed too when asked.
+    struct SlabCovers {
+        bool top = true;
+        bool bottom = false;
+    };
+    void slab(const std::vector<PlanePoint>& line, float thickness, const std::vector<float>& bottoms,
+              const std::vector<float>& tops, SlabCovers covers);
+    // The same with one bottom and one top height.
+    void slab(const std::vector<PlanePoint>& line, float thickness, float bottom, float top);
     // A closed upright prism over a convex outline: sides facing out, a top facing up
     // and, when asked, a bottom facing down.
     void prism(const std::vector<PlanePoint>& outline, float bottom, float top, bool withBottom);

@@ -62,9 +62,9 @@ Vector3 closestPointOnTriangle(const Vector3& point, const std::array<Vector3, 3
     return (a + ab * (vb * scale) + ac * (vc * scale)).single();
 }
 
-FloorReach::FloorReach(const LevelText& level, const std::vector<std::array<float, 2>>& starts)
+FloorReach::FloorReach(const TableFile& level, const std::vector<std::array<float, 2>>& starts)
     : buckets(static_cast<std::size_t>(kBucketColumns * kBucketRows)) {
-    for (const LevelMesh& mesh : level.meshes) {
+    for (const TableFileMesh& mesh : level.meshes) {
         if (mesh.kind == "rmp") continue;
         for (std::size_t i = 0; i < mesh.triangles.size(); ++i) triangles.push_back({mesh.corner(i), mesh.normal(i), &mesh});
     }

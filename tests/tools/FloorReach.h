@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "math/Vector3.h"
-#include "tools/LevelText.h"
+#include "tools/TableFile.h"
 
 struct TableTriangle {
     std::array<Vector3, 3> corners;
     Vector3 normal;          ///< as the game takes it
-    const LevelMesh* mesh;   ///< the mesh it belongs to (not owned)
+    const TableFileMesh* mesh;   ///< the mesh it belongs to (not owned)
 };
 
 class FloorReach {
@@ -26,7 +26,7 @@ public:
     static constexpr float kClearance = 0.205f;
     static constexpr float kCentreHeight = 0.261f;
 
-    FloorReach(const LevelText& level, const std::vector<std::array<float, 2>>& starts);
+    FloorReach(const TableFile& level, const std::vector<std::array<float, 2>>& starts);
 
     // Can a floor ball's centre get to (x, z)? (The grid point nearest to it.)
     bool reaches(float x, float z) const;

@@ -19,7 +19,7 @@
 #include "math/BoundingBox.h"
 #include "support/TempDir.h"
 #include "tools/FloorReach.h"
-#include "tools/LevelText.h"
+#include "tools/TableFile.h"
 #include "tools/tablebuilder/TableFrame.h"
 
 namespace {
@@ -34,13 +34,13 @@ std::string readFile(const std::filesystem::path& path) {
     return content.str();
 }
 
-const LevelText& shippedTable() {
-    static const LevelText table = [] {
+const TableFile& shippedTable() {
+    static const TableFile table = [] {
         std::string error;
-        std::optional<LevelText> level = readLevelText(readFile(kDataFolder / "asciitest.txt"), error);
+        std::optional<TableFile> level = readTableFile(readFile(kDataFolder / "asciitest.txt"), error);
         if (!level) {
             ADD_FAILURE() << "data/asciitest.txt does not read: " << error;
-            return LevelText{};
+            return TableFile{};
         }
         return *level;
     }();
@@ -80,7 +80,7 @@ Vector3 raised(const Vector3& corner, const PlanePoint& pivot, float degrees, bo
 }
 
 // The flipper's corners in the table's plane when raised by `degrees`.
-std::vector<Vector3> flipperFootprint(const LevelMesh& flipper, const PlanePoint& pivot, float degrees, bool left) {
+std::vector<Vector3> flipperFootprint(const TableFileMesh& flipper, const PlanePoint& pivot, float degrees, bool left) {
     std::vector<Vector3> footprint;
     for (const Vector3& corner : flipper.corners) footprint.push_back(raised(flat({corner.x, corner.z}), pivot, degrees, left));
     return footprint;
@@ -180,7 +180,7 @@ TEST(TableBuilderTest, RefusesAFolderThatIsNotThereAndWritesNothing) {
 }
 
 TEST(TableBuilderTest, HoldsEveryKindOfMeshTheGameNeeds) {
-    const LevelText& table = shippedTable();
+    const TableFile& table = shippedTable();
     constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
     const KindCount required[] = {
         {"flp", "LeftFlipperMesh", 1, 1}, {"flp", "RightFlipperMesh", 1, 1}, {"flp", "", 2, 2},
@@ -193,21 +193,21 @@ TEST(TableBuilderTest, HoldsEveryKindOfMeshTheGameNeeds) {
         EXPECT_LE(found, kind.most) << kind.kind << "_" << kind.namePrefix;
     }
     const std::set<std::string> knownKinds{"pln", "flp", "bmp", "rmp", "lau", "hol", "orn"};
-    for (const LevelMesh& mesh : table.meshes) {
+    for (const TableFileMesh& mesh : table.meshes) {
         EXPECT_TRUE(knownKinds.count(mesh.kind) == 1) << mesh.kind << "_" << mesh.name;
         EXPECT_LT(mesh.material, static_cast<int>(table.materials.size())) << mesh.name;
     }
 }
 
 TEST(TableBuilderTest, BumpersGlowAndOneMaterialNamesAShippedTexture) {
-    const LevelText& table = shippedTable();
-    for (const LevelMesh* bumper : table.find("bmp")) {
+    const TableFile& table = shippedTable();
+    for (const TableFileMesh* bumper : table.find("bmp")) {
         ASSERT_GE(bumper->material, 0) << bumper->name << " has no glow without a material";
         const auto& glow = table.materials[static_cast<std::size_t>(bumper->material)].colours[3];
         EXPECT_GT(glow[0] + glow[1] + glow[2], 0.5f) << bumper->name;
     }
     int textured = 0;
-    for (const LevelMaterial& material : table.materials) {
+    for (const TableFileMaterial& material : table.materials) {
         if (material.textureFile.empty()) continue;
         ++textured;
         // A 24-bit BMP whose rows need no filler: one colour plane, 24 bits, width a
@@ -235,9 +235,9 @@ TEST(TableBuilderTest, OrientationMeshFirstFacesExactlyUp) {
 }
 
 TEST(TableBuilderTest, MeshTwoIsAStandupTargetThatFacesTheLeftFlipperAndCanBeReached) {
-    const LevelText& table = shippedTable();
+    const TableFile& table = shippedTable();
     ASSERT_GT(table.meshes.size(), static_cast<std::size_t>(frame::kTargetMeshIndex));
-    const LevelMesh& target = table.meshes[frame::kTargetMeshIndex];
+    const TableFileMesh& target = table.meshes[frame::kTargetMeshIndex];
     EXPECT_EQ(target.kind, "pln");
     EXPECT_EQ(target.name, "StandupTarget");
     const Vector3 midArm = (flat(frame::kLeftPivot) + flat(frame::kLeftTip)) * 0.5f;
@@ -261,7 +261,7 @@ TEST(TableBuilderTest, FlippersAreClosedBarsAroundTheirArms) {
                            Arm{"RightFlipperMesh", frame::kRightPivot, frame::kRightTip}}) {
         const auto found = shippedTable().find("flp", arm.name);
         ASSERT_EQ(found.size(), 1u) << arm.name;
-        const LevelMesh& flipper = *found[0];
+        const TableFileMesh& flipper = *found[0];
         const Vector3 pivot = flat(arm.pivot);
         const Vector3 tip = flat(arm.tip);
         const Vector3 armDirection = normalized(tip - pivot);
@@ -295,13 +295,13 @@ TEST(TableBuilderTest, FlippersAreClosedBarsAroundTheirArms) {
 }
 
 TEST(TableBuilderTest, FlippersSwingClearOfTheTableAndMeetTheirGuides) {
-    const LevelText& table = shippedTable();
+    const TableFile& table = shippedTable();
     const auto guides = table.find("pln", "InlaneGuides");
     ASSERT_EQ(guides.size(), 1u);
     constexpr float kSwingClearance = 0.02f;
     constexpr float kEdgeSampleStep = 0.01f;
     for (const bool left : {true, false}) {
-        const LevelMesh& flipper = *table.find("flp", left ? "LeftFlipperMesh" : "RightFlipperMesh")[0];
+        const TableFileMesh& flipper = *table.find("flp", left ? "LeftFlipperMesh" : "RightFlipperMesh")[0];
         const PlanePoint pivot = left ? frame::kLeftPivot : frame::kRightPivot;
         for (float degrees = 0.0f; degrees <= frame::kFlipperSwingDegrees; degrees += 5.0f) {
             const PlaneHull place(flipperFootprint(flipper, pivot, degrees, left));
@@ -309,7 +309,7 @@ TEST(TableBuilderTest, FlippersSwingClearOfTheTableAndMeetTheirGuides) {
             // sample the plan of every edge of every other triangle there.
             int inTheWay = 0;
             std::string first;
-            for (const LevelMesh& mesh : table.meshes) {
+            for (const TableFileMesh& mesh : table.meshes) {
                 if (&mesh == &flipper) continue;
                 for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
                     const auto corners = mesh.corner(i);
@@ -354,7 +354,7 @@ TEST(TableBuilderTest, FloorBallStartsFreeAndNeverLeavesTheTable) {
 }
 
 TEST(TableBuilderTest, EveryFaceAFloorBallCanReachFacesIt) {
-    const LevelText& table = shippedTable();
+    const TableFile& table = shippedTable();
     const FloorReach& reach = floorReach();
     constexpr float kHeight = FloorReach::kCentreHeight;
     constexpr float kStandOff = 0.25f;   // where a ball touching the face has its centre
@@ -362,7 +362,7 @@ TEST(TableBuilderTest, EveryFaceAFloorBallCanReachFacesIt) {
     constexpr float kApproach[] = {0.24f, 0.225f, 0.212f};  // centre distances on the way in
     int unfaced = 0;
     std::string firstUnfaced;
-    for (const LevelMesh& mesh : table.meshes) {
+    for (const TableFileMesh& mesh : table.meshes) {
         if (mesh.kind == "rmp") continue;  // the ball passes through the ramp's surface
         for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
             const Vector3 normal = mesh.normal(i);
@@ -417,7 +417,7 @@ TEST(TableBuilderTest, OnlyTheRampCanLiftAFloorBall) {
     // Wherever a floor ball can be switched to the ramp's height layer (in the lifting
     // box and in neither of the boxes that put it back), the ramp must be under it:
     // anywhere else the height layer would stand it on top of walls and bumpers.
-    const LevelText& table = shippedTable();
+    const TableFile& table = shippedTable();
     const auto ramps = table.find("rmp");
     ASSERT_FALSE(ramps.empty());
     int stranded = 0;
@@ -427,7 +427,7 @@ TEST(TableBuilderTest, OnlyTheRampCanLiftAFloorBall) {
         if (!frame::kRampLayerBox.overlapsSegment(ball, ball)) continue;
         if (frame::kFloorLayerBoxBelowRamp.overlapsSegment(ball, ball)) continue;
         if (frame::kFloorLayerBoxRampExit.overlapsSegment(ball, ball)) continue;
-        const bool onRamp = std::any_of(ramps.begin(), ramps.end(), [&](const LevelMesh* ramp) {
+        const bool onRamp = std::any_of(ramps.begin(), ramps.end(), [&](const TableFileMesh* ramp) {
             for (std::size_t i = 0; i < ramp->triangles.size(); ++i) {
                 auto corners = ramp->corner(i);
                 for (Vector3& corner : corners) corner.y = 0.0f;
@@ -441,7 +441,7 @@ TEST(TableBuilderTest, OnlyTheRampCanLiftAFloorBall) {
 }
 
 TEST(TableBuilderTest, PlungerHoldsTheNewBallAndTheDrainSpansThePlayfield) {
-    const LevelText& table = shippedTable();
+    const TableFile& table = shippedTable();
     const auto plungers = table.find("lau");
     ASSERT_EQ(plungers.size(), 1u);
     for (std::size_t i = 0; i < plungers[0]->triangles.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "tools/LevelText.h"
+#include "tools/TableFile.h"
 
 #include <cctype>
 #include <charconv>
@@ -66,7 +66,7 @@ bool quoted(const std::string& line, std::string& out) {
     return true;
 }
 
-bool readMesh(LineReader& reader, LevelMesh& mesh, std::string& error) {
+bool readMesh(LineReader& reader, TableFileMesh& mesh, std::string& error) {
     std::string header;
     std::vector<int> headerNumbers;
     if (!reader.next(header) || header.size() < 6 || header[0] != '"' || header[4] != '_') {
@@ -117,7 +117,7 @@ bool readMesh(LineReader& reader, LevelMesh& mesh, std::string& error) {
     return true;
 }
 
-bool readMaterial(LineReader& reader, LevelMaterial& material, std::string& error) {
+bool readMaterial(LineReader& reader, TableFileMaterial& material, std::string& error) {
     std::string line;
     if (!reader.next(line) || !quoted(line, material.name)) {
         error = "bad material name: " + line;
@@ -147,35 +147,35 @@ bool readMaterial(LineReader& reader, LevelMaterial& material, std::string& erro
 }
 }  // namespace
 
-std::array<Vector3, 3> LevelMesh::corner(std::size_t i) const {
+std::array<Vector3, 3> TableFileMesh::corner(std::size_t i) const {
     const auto& t = triangles[i];
     return {corners[static_cast<std::size_t>(t[0])], corners[static_cast<std::size_t>(t[1])],
             corners[static_cast<std::size_t>(t[2])]};
 }
 
-Vector3 LevelMesh::normal(std::size_t i) const {
+Vector3 TableFileMesh::normal(std::size_t i) const {
     const auto [v0, v1, v2] = corner(i);
     return normalized(cross(v2 - v0, v1 - v0));
 }
 
-std::vector<const LevelMesh*> LevelText::find(const std::string& kind, const std::string& namePrefix) const {
-    std::vector<const LevelMesh*> found;
-    for (const LevelMesh& mesh : meshes) {
+std::vector<const TableFileMesh*> TableFile::find(const std::string& kind, const std::string& namePrefix) const {
+    std::vector<const TableFileMesh*> found;
+    for (const TableFileMesh& mesh : meshes) {
         if (mesh.kind == kind && mesh.name.rfind(namePrefix, 0) == 0) found.push_back(&mesh);
     }
     return found;
 }
 
-std::optional<LevelText> readLevelText(const std::string& text, std::string& error) {
+std::optional<TableFile> readTableFile(const std::string& text, std::string& error) {
     LineReader reader(dataLines(text));
-    LevelText level;
+    TableFile level;
     int meshCount = 0;
     if (!count(reader, "Meshes: ", meshCount)) {
         error = "no mesh count";
         return std::nullopt;
     }
     level.meshes.resize(static_cast<std::size_t>(meshCount));
-    for (LevelMesh& mesh : level.meshes) {
+    for (TableFileMesh& mesh : level.meshes) {
         if (!readMesh(reader, mesh, error)) return std::nullopt;
     }
     int materialCount = 0;
@@ -184,7 +184,7 @@ std::optional<LevelText> readLevelText(const std::string& text, std::string& err
         return std::nullopt;
     }
     level.materials.resize(static_cast<std::size_t>(materialCount));
-    for (LevelMaterial& material : level.materials) {
+    for (TableFileMaterial& material : level.materials) {
         if (!readMaterial(reader, material, error)) return std::nullopt;
     }
     return level;

@@ -1,5 +1,5 @@
 #pragma once
-// LevelText: a plain reader of the level file's text for the table checks. It needs
+// TableFile: a plain reader of the level file's text for the table checks. It needs
 // no GL context and builds nothing of the game: just the meshes' kinds, names,
 // corners and triangles, and the materials, as the file states them.
 
@@ -10,7 +10,7 @@
 
 #include "math/Vector3.h"
 
-struct LevelMesh {
+struct TableFileMesh {
     std::string kind;  ///< the three-letter code
     std::string name;  ///< the name after the code and the underscore
     int material = -1;
@@ -23,20 +23,20 @@ struct LevelMesh {
     Vector3 normal(std::size_t i) const;
 };
 
-struct LevelMaterial {
+struct TableFileMaterial {
     std::string name;
     std::array<std::array<float, 4>, 4> colours{};  ///< ambient, diffuse, specular, glow
     std::string textureFile;
 };
 
-struct LevelText {
-    std::vector<LevelMesh> meshes;
-    std::vector<LevelMaterial> materials;
+struct TableFile {
+    std::vector<TableFileMesh> meshes;
+    std::vector<TableFileMaterial> materials;
 
     // The meshes of a kind whose names begin with the prefix.
-    std::vector<const LevelMesh*> find(const std::string& kind, const std::string& namePrefix = {}) const;
+    std::vector<const TableFileMesh*> find(const std::string& kind, const std::string& namePrefix = {}) const;
 };
 
 // The level read from its text; none (with the reason in `error`) when the text does
 // not follow the format.
-std::optional<LevelText> readLevelText(const std::string& text, std::string& error);
+std::optional<TableFile> readTableFile(const std::string& text, std::string& error);

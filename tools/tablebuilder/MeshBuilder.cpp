@@ -77,7 +77,6 @@ void MeshBuilder::strip(const std::vector<PlanePoint>& line, const std::vector<f
         const Vector3 c = atHeight(q, tops[i + 1]);
         const Vector3 d = atHeight(p, tops[i]);
         quad(a, b, c, d, facing);
-        if (sides == WallSides::both) quad(a, b, c, d, -facing);
     }
 }
 
@@ -150,7 +149,14 @@ void MeshBuilder::prism(const std::vector<PlanePoint>& outline, float bottom, fl
 }
 
 void MeshBuilder::cap(const std::vector<PlanePoint>& outline, float height, const Vector3& facing) {
+    const auto turn = [&outline](std::size_t i) {
+        const PlanePoint& o = outline[0];
+        return (outline[i].x - o.x) * (outline[i + 1].z - o.z) - (outline[i].z - o.z) * (outline[i + 1].x - o.x);
+    };
     for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+        if ((turn(i) > 0.0f) != (turn(1) > 0.0f)) {
+            throw std::invalid_argument("outline of a cap in mesh " + mesh.name + " folds over itself");
+        }
         triangle(atHeight(outline[0], height), atHeight(outline[i], height), atHeight(outline[i + 1], height),
                  facing);
     }

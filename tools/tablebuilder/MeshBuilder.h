@@ -22,8 +22,8 @@ struct PlanePoint {
 inline Vector3 atHeight(const PlanePoint& p, float y) { return {p.x, y, p.z}; }
 
 // Which side of a wall, walking along its polyline as the player sees the table from
-// above (x to the right, -z up the screen), the ball may come from.
-enum class WallSides { left, right, both };
+// above (x to the right, -z up the screen), the wall faces.
+enum class WallSides { left, right };
 
 // One finished mesh, ready to be written to the level file.
 struct BuiltMesh {
@@ -64,7 +64,8 @@ public:
     // A closed upright prism over a convex outline: sides facing out, a top facing up
     // and, when asked, a bottom facing down.
     void prism(const std::vector<PlanePoint>& outline, float bottom, float top, bool withBottom);
-    // A horizontal fan over a convex (or star-shaped from its first point) outline.
+    // A horizontal fan over an outline that is convex, or star-shaped from its first
+    // point (checked: every triangle of the fan must turn the same way).
     void cap(const std::vector<PlanePoint>& outline, float height, const Vector3& facing);
 
     BuiltMesh finish() &&;

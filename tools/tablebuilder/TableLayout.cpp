@@ -16,7 +16,6 @@ constexpr float kPi = 3.14159265f;
 constexpr float radians(float degrees) { return degrees * kPi / 180.0f; }
 
 constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
-constexpr Vector3 kTowardsPlayer{0.0f, 0.0f, 1.0f};
 constexpr Vector3 kUpTheTable{0.0f, 0.0f, -1.0f};
 
 // Walls are 0.8 high: the ball's top is at 0.471, so it can never pass over one.
@@ -248,20 +247,28 @@ BuiltMesh plunger() {
     return std::move(mesh).finish();
 }
 
-BuiltMesh outerWall() {
+// The playfield's rim: up the left side, round the top-left arc, along the top, round
+// the top-right arc and down the right side; clockwise as the player sees it, and
+// convex.
+std::vector<PlanePoint> playfieldRim() {
     const float arcLowZ = frame::kTopZ + kTopArcRadius;
-    std::vector<PlanePoint> loop{{frame::kLeftX, frame::kBottomZ}};
+    std::vector<PlanePoint> rim{{frame::kLeftX, frame::kBottomZ}};
     for (const PlanePoint& p : arcPoints({frame::kLeftX + kTopArcRadius, arcLowZ}, kTopArcRadius, kPi, kPi / 2.0f,
                                          kArcFacets)) {
-        loop.push_back(p);
+        rim.push_back(p);
     }
     for (const PlanePoint& p : arcPoints({frame::kRightX - kTopArcRadius, arcLowZ}, kTopArcRadius, kPi / 2.0f, 0.0f,
                                          kArcFacets)) {
-        loop.push_back(p);
+        rim.push_back(p);
     }
-    loop.push_back({frame::kRightX, frame::kBottomZ});
-    loop.push_back({frame::kLeftX, frame::kBottomZ});
-    // The loop runs clockwise as the player sees it, so the playfield is on its right.
+    rim.push_back({frame::kRightX, frame::kBottomZ});
+    return rim;
+}
+
+BuiltMesh outerWall() {
+    std::vector<PlanePoint> loop = playfieldRim();
+    loop.push_back(loop.front());
+    // Walking the rim clockwise, the playfield is on the right.
     MeshBuilder mesh("pln", "OuterWall", kWallMaterial);
     mesh.wall(loop, 0.0f, kWallHeight, WallSides::right);
     return std::move(mesh).finish();
@@ -353,8 +360,12 @@ BuiltMesh targetBankWalls() {
     // The pocket's sides face into the pocket.
     wallFacingAway(mesh, bank.mouthRight, bank.plateRight, kBankFoot);
     wallFacingAway(mesh, bank.mouthLeft, bank.plateLeft, bank.frontLeft);
-    mesh.cap({kBankTop, kBankFoot, bank.mouthRight, bank.plateRight, bank.plateLeft, bank.mouthLeft, bank.frontLeft},
-             kWallHeight, kUp);
+    // The top, around the pocket: on its right, behind the plate, and on its left.
+    mesh.cap({bank.plateRight, kBankFoot, bank.mouthRight}, kWallHeight, kUp);
+    mesh.cap({bank.plateRight, kBankTop, kBankFoot}, kWallHeight, kUp);
+    mesh.cap({bank.plateLeft, kBankTop, bank.plateRight}, kWallHeight, kUp);
+    mesh.cap({bank.plateLeft, bank.frontLeft, kBankTop}, kWallHeight, kUp);
+    mesh.cap({bank.plateLeft, bank.mouthLeft, bank.frontLeft}, kWallHeight, kUp);
     return std::move(mesh).finish();
 }
 
@@ -374,8 +385,9 @@ constexpr float kRampTurnZ = -15.5f;
 constexpr float kRampDescentZ = -8.6f;
 constexpr float kRampEndZ = -4.75f;
 constexpr float kRampHeight = 1.4f;
-// Treads per slope. A step of 1.4 / 35 = 0.04 keeps the edge of the next tread up out
-// of the reach (0.209) of a ball riding 0.261 above the tread below.
+// Treads per slope. A step of 1.4 / 35 = 0.04 keeps a riser's top out of the reach
+// (0.209) of a ball riding 0.261 above the tread on top of it, even where the height
+// map blends the two treads and lowers the ball by up to one step.
 constexpr int kRampSlopeTreads = 34;
 constexpr int kRampTurnTreads = 16;
 // Below this height a ball on the floor (its top at 0.471, its reach 0.209 about its
@@ -438,8 +450,7 @@ BuiltMesh rampMouthBlocks() {
 
 BuiltMesh playfield() {
     MeshBuilder mesh("pln", "Playfield", kPlayfieldMaterial);
-    mesh.quad({frame::kLeftX, 0.0f, frame::kBottomZ}, {frame::kRightX, 0.0f, frame::kBottomZ},
-              {frame::kRightX, 0.0f, frame::kTopZ}, {frame::kLeftX, 0.0f, frame::kTopZ}, kUp);
+    mesh.cap(playfieldRim(), 0.0f, kUp);
     return std::move(mesh).finish();
 }
 

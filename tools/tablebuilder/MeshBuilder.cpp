@@ -1,5 +1,6 @@
 #include "tools/tablebuilder/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -76,8 +77,63 @@ void MeshBuilder::strip(const std::vector<PlanePoint>& line, const std::vector<f
         const Vector3 c = atHeight(q, tops[i + 1]);
         const Vector3 d = atHeight(p, tops[i]);
         quad(a, b, c, d, facing);
-        if (sides == WallSides::both) quad(a, b, c, d, -facing);
     }
+}
+
+namespace {
+// The polyline moved sideways by `distance` to its left, with mitred corners.
+std::vector<PlanePoint> offsetLine(const std::vector<PlanePoint>& line, float distance) {
+    const std::size_t segments = line.size() - 1;
+    const auto sideOfSegment = [&](std::size_t k) { return leftOf(directionBetween(line[k], line[k + 1])); };
+    std::vector<PlanePoint> moved;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const PlanePoint before = sideOfSegment(i == 0 ? 0 : i - 1);
+        const PlanePoint after = sideOfSegment(std::min(i, segments - 1));
+        const float sx = before.x + after.x;
+        const float sz = before.z + after.z;
+        const float span = std::sqrt(sx * sx + sz * sz);
+        const PlanePoint mitre{sx / span, sz / span};
+        // Along the mitre a corner moves further, so that both sides stay `distance` away.
+        moved.push_back(offsetBy(line[i], mitre, distance / (mitre.x * before.x + mitre.z * before.z)));
+    }
+    return moved;
+}
+}  // namespace
+
+void MeshBuilder::slab(const std::vector<PlanePoint>& line, float thickness, const std::vector<float>& bottoms,
+                       const std::vector<float>& tops, SlabCovers covers) {
+    // Each end is cut on the slant: the left side stops one thickness short of it, so
+    // the end faces outwards and to the left at 45 degrees. A ball landing on an end
+    // square to the wall, or on a symmetric point, would be pushed straight back and
+    // could come to rest there; on the slant it is always turned to the left.
+    const std::size_t last = line.size() - 1;
+    std::vector<PlanePoint> leftLine = line;
+    leftLine[0] = offsetBy(line[0], directionBetween(line[0], line[1]), thickness);
+    leftLine[last] = offsetBy(line[last], directionBetween(line[last], line[last - 1]), thickness);
+    const std::vector<PlanePoint> left = offsetLine(leftLine, thickness / 2.0f);
+    const std::vector<PlanePoint> right = offsetLine(line, -thickness / 2.0f);
+    strip(left, bottoms, tops, WallSides::left);
+    strip(right, bottoms, tops, WallSides::right);
+    const Vector3 backwards = -inPlane(directionBetween(line[0], line[1]));
+    const Vector3 forwards = inPlane(directionBetween(line[last - 1], line[last]));
+    quad(atHeight(left[0], bottoms[0]), atHeight(right[0], bottoms[0]), atHeight(right[0], tops[0]),
+         atHeight(left[0], tops[0]), backwards);
+    quad(atHeight(left[last], bottoms[last]), atHeight(right[last], bottoms[last]), atHeight(right[last], tops[last]),
+         atHeight(left[last], tops[last]), forwards);
+    for (std::size_t i = 0; i < last; ++i) {
+        if (covers.top) {
+            quad(atHeight(left[i], tops[i]), atHeight(right[i], tops[i]), atHeight(right[i + 1], tops[i + 1]),
+                 atHeight(left[i + 1], tops[i + 1]), {0.0f, 1.0f, 0.0f});
+        }
+        if (covers.bottom) {
+            quad(atHeight(left[i], bottoms[i]), atHeight(right[i], bottoms[i]), atHeight(right[i + 1], bottoms[i + 1]),
+                 atHeight(left[i + 1], bottoms[i + 1]), {0.0f, -1.0f, 0.0f});
+        }
+    }
+}
+
+void MeshBuilder::slab(const std::vector<PlanePoint>& line, float thickness, float bottom, float top) {
+    slab(line, thickness, std::vector<float>(line.size(), bottom), std::vector<float>(line.size(), top), SlabCovers{});
 }
 
 void MeshBuilder::prism(const std::vector<PlanePoint>& outline, float bottom, float top, bool withBottom) {
@@ -93,7 +149,14 @@ void MeshBuilder::prism(const std::vector<PlanePoint>& outline, float bottom, fl
 }
 
 void MeshBuilder::cap(const std::vector<PlanePoint>& outline, float height, const Vector3& facing) {
+    const auto turn = [&outline](std::size_t i) {
+        const PlanePoint& o = outline[0];
+        return (outline[i].x - o.x) * (outline[i + 1].z - o.z) - (outline[i].z - o.z) * (outline[i + 1].x - o.x);
+    };
     for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+        if ((turn(i) > 0.0f) != (turn(1) > 0.0f)) {
+            throw std::invalid_argument("outline of a cap in mesh " + mesh.name + " folds over itself");
+        }
         triangle(atHeight(outline[0], height), atHeight(outline[i], height), atHeight(outline[i + 1], height),
                  facing);
     }

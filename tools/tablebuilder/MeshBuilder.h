@@ -22,8 +22,8 @@ struct PlanePoint {
 inline Vector3 atHeight(const PlanePoint& p, float y) { return {p.x, y, p.z}; }
 
 // Which side of a wall, walking along its polyline as the player sees the table from
-// above (x to the right, -z up the screen), the ball may come from.
-enum class WallSides { left, right, both };
+// above (x to the right, -z up the screen), the wall faces.
+enum class WallSides { left, right };
 
 // One finished mesh, ready to be written to the level file.
 struct BuiltMesh {
@@ -49,10 +49,23 @@ public:
     // point to point (one bottom and one top per point).
     void strip(const std::vector<PlanePoint>& line, const std::vector<float>& bottoms,
                const std::vector<float>& tops, WallSides sides);
+    // A free-standing wall of some thickness along a polyline, closed at both ends so
+    // that a ball running exactly along it still meets its end; each end is cut on the
+    // slant and faces outwards and to the left of the walking direction. Bottom and top heights
+    // are given per point; the top and the bottom are closed too when asked.
+    struct SlabCovers {
+        bool top = true;
+        bool bottom = false;
+    };
+    void slab(const std::vector<PlanePoint>& line, float thickness, const std::vector<float>& bottoms,
+              const std::vector<float>& tops, SlabCovers covers);
+    // The same with one bottom and one top height.
+    void slab(const std::vector<PlanePoint>& line, float thickness, float bottom, float top);
     // A closed upright prism over a convex outline: sides facing out, a top facing up
     // and, when asked, a bottom facing down.
     void prism(const std::vector<PlanePoint>& outline, float bottom, float top, bool withBottom);
-    // A horizontal fan over a convex (or star-shaped from its first point) outline.
+    // A horizontal fan over an outline that is convex, or star-shaped from its first
+    // point (checked: every triangle of the fan must turn the same way).
     void cap(const std::vector<PlanePoint>& outline, float height, const Vector3& facing);
 
     BuiltMesh finish() &&;

@@ -46,7 +46,7 @@ PlanePoint RampBuilder::rightEdge(const Station& station) const {
     return offsetBy(station.centre, leftOf(station.forward), -halfWidth);
 }
 
-void RampBuilder::buildSurface(MeshBuilder& surface) const {
+void RampBuilder::buildSurface(MeshBuilder& surface, float lowHeight) const {
     for (std::size_t i = 0; i < treadHeights.size(); ++i) {
         const float height = treadHeights[i];
         surface.quad(atHeight(leftEdge(stations[i]), height), atHeight(rightEdge(stations[i]), height),
@@ -56,7 +56,7 @@ void RampBuilder::buildSurface(MeshBuilder& surface) const {
     for (std::size_t i = 1; i < treadHeights.size(); ++i) {
         const float below = treadHeights[i - 1];
         const float above = treadHeights[i];
-        if (below == above) continue;
+        if (below == above || std::min(below, above) < lowHeight) continue;
         const Station& station = stations[i];
         const Vector3 towardsHigher = inPlane(station.forward) * (above > below ? 1.0f : -1.0f);
         const float low = std::min(below, above);
@@ -66,23 +66,48 @@ void RampBuilder::buildSurface(MeshBuilder& surface) const {
     }
 }
 
-void RampBuilder::buildRails(MeshBuilder& rails, float railHeight, float fenceBelow) const {
-    buildRail(rails, true, railHeight, fenceBelow);
-    buildRail(rails, false, railHeight, fenceBelow);
+void RampBuilder::buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight) const {
+    buildRail(rails, true, railHeight, railThickness, lowHeight);
+    buildRail(rails, false, railHeight, railThickness, lowHeight);
 }
 
-void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float fenceBelow) const {
+void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float railThickness,
+                            float lowHeight) const {
+    // Per station: where the rail runs, and the treads on either side of it (one at
+    // the ramp's ends).
+    const std::size_t count = stations.size();
     std::vector<PlanePoint> line;
-    std::vector<float> bottoms;
-    std::vector<float> tops;
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-        // The treads on either side of this station (one at the ends).
+    std::vector<float> lowTread;
+    std::vector<float> highTread;
+    for (std::size_t i = 0; i < count; ++i) {
         const float before = treadHeights[i == 0 ? 0 : i - 1];
         const float after = treadHeights[std::min(i, treadHeights.size() - 1)];
-        const float low = std::min(before, after);
         line.push_back(leftSide ? leftEdge(stations[i]) : rightEdge(stations[i]));
-        bottoms.push_back(low < fenceBelow ? 0.0f : low);
-        tops.push_back(std::max(before, after) + railHeight);
+        lowTread.push_back(std::min(before, after));
+        highTread.push_back(std::max(before, after));
     }
-    rails.strip(line, bottoms, tops, WallSides::both);
+    // The rail is laid in runs: along low treads a fence from the floor up, elsewhere
+    // a rail whose bottom follows the treads, reaching one station into the fences on
+    // either side so that the rail has no gap. Each run ends in a point, so a ball on
+    // the floor that runs along under a high rail into a fence is turned aside.
+    std::size_t first = 0;
+    while (first + 1 < count) {
+        const bool fence = lowTread[first] < lowHeight;
+        std::size_t end = first;
+        while (end + 1 < count && (lowTread[end + 1] < lowHeight) == fence) ++end;
+        const std::size_t from = fence ? first : (first == 0 ? 0 : first - 1);
+        const std::size_t to = fence ? std::max(end, first + 1) : std::min(end + 1, count - 1);
+        std::vector<PlanePoint> runLine(line.begin() + static_cast<std::ptrdiff_t>(from),
+                                        line.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+        std::vector<float> bottoms;
+        std::vector<float> tops;
+        for (std::size_t i = from; i <= to; ++i) {
+            bottoms.push_back(fence ? 0.0f : lowTread[i]);
+            tops.push_back(highTread[i] + railHeight);
+        }
+        // No top: the ball never reaches it, and the height map must not see the
+        // rails. A bottom, where the rail is lifted: it faces a ball under the rail.
+        rails.slab(runLine, railThickness, bottoms, tops, {.top = false, .bottom = !fence});
+        first = end + 1;
+    }
 }

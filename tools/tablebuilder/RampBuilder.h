@@ -4,10 +4,12 @@
 // The ball's height on the ramp comes from the height map, not from the ramp's faces,
 // and the ball moves level within each step; a sloping face would meet a ball moving
 // uphill in every step and hold it back. So each piece of the ramp between two
-// stations is a level tread; a low riser joins neighbouring treads and faces the
-// higher one, so that no ball on or under the ramp ever runs into its front. The
-// rails follow the treads on both sides; where the ramp is low they reach down to the
-// floor, since there they are walls for a ball on the floor too.
+// stations is a level tread, which a ball moving level never touches. Where the ramp
+// is high, a low riser joins neighbouring treads, facing the higher one, so that a
+// ball on the ramp never runs into its front; where the ramp is low enough for a ball
+// on the floor to be under it, there are no risers, since that ball would run into
+// them. The rails follow the treads on both sides; where the ramp is low they reach
+// down to the floor, since there they are walls for a ball on the floor too.
 
 #include <vector>
 
@@ -23,10 +25,11 @@ public:
     // A level left turn about centre by `turn` radians in `pieces` treads.
     void turnLeft(const PlanePoint& centre, float turn, int pieces, float height);
 
-    // The treads and risers, for the rmp mesh.
-    void buildSurface(MeshBuilder& surface) const;
-    // Both rails, railHeight above the treads; below fenceBelow they reach the floor.
-    void buildRails(MeshBuilder& rails, float railHeight, float fenceBelow) const;
+    // The treads, and the risers between treads at lowHeight and above, for the rmp mesh.
+    void buildSurface(MeshBuilder& surface, float lowHeight) const;
+    // Both rails, railHeight above the treads; by treads below lowHeight they reach
+    // the floor.
+    void buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight) const;
 
 private:
     struct Station {
@@ -36,7 +39,7 @@ private:
 
     PlanePoint leftEdge(const Station& station) const;
     PlanePoint rightEdge(const Station& station) const;
-    void buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float fenceBelow) const;
+    void buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float railThickness, float lowHeight) const;
 
     float halfWidth;
     std::vector<Station> stations;

@@ -16,11 +16,13 @@ constexpr float kPi = 3.14159265f;
 constexpr float radians(float degrees) { return degrees * kPi / 180.0f; }
 
 constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
-constexpr Vector3 kTowardsPlayer{0.0f, 0.0f, 1.0f};
 constexpr Vector3 kUpTheTable{0.0f, 0.0f, -1.0f};
 
 // Walls are 0.8 high: the ball's top is at 0.471, so it can never pass over one.
 constexpr float kWallHeight = 0.8f;
+// Free-standing walls are thin slabs closed at their ends: a ball running exactly
+// along a wall of no thickness would pass straight through its end.
+constexpr float kWallThickness = 0.05f;
 // Facets per quarter arc of the outer wall: 5.6 degrees between facets keeps the ball
 // running along the inside of an arc with small, even bounces.
 constexpr int kArcFacets = 16;
@@ -88,9 +90,11 @@ constexpr float kCentreLineX = (frame::kLeftPivot.x + frame::kRightPivot.x) / 2.
 
 PlanePoint mirrored(const PlanePoint& p) { return {2.0f * kCentreLineX - p.x, p.z}; }
 
+// A mirrored polyline is walked the other way, so that its left stays its left (a
+// slab's slanted ends turn the ball to the walking direction's left).
 std::vector<PlanePoint> mirrored(const std::vector<PlanePoint>& points) {
     std::vector<PlanePoint> out;
-    for (const PlanePoint& p : points) out.push_back(mirrored(p));
+    for (auto p = points.rbegin(); p != points.rend(); ++p) out.push_back(mirrored(*p));
     return out;
 }
 
@@ -186,8 +190,8 @@ LowerLeft lowerLeft() {
 BuiltMesh inlaneGuides() {
     const LowerLeft left = lowerLeft();
     MeshBuilder mesh("pln", "InlaneGuides", kWallMaterial);
-    mesh.wall(left.dividerAndGuide, 0.0f, kWallHeight, WallSides::both);
-    mesh.wall(mirrored(left.dividerAndGuide), 0.0f, kWallHeight, WallSides::both);
+    mesh.slab(left.dividerAndGuide, kWallThickness, 0.0f, kWallHeight);
+    mesh.slab(mirrored(left.dividerAndGuide), kWallThickness, 0.0f, kWallHeight);
     return std::move(mesh).finish();
 }
 
@@ -243,20 +247,28 @@ BuiltMesh plunger() {
     return std::move(mesh).finish();
 }
 
-BuiltMesh outerWall() {
+// The playfield's rim: up the left side, round the top-left arc, along the top, round
+// the top-right arc and down the right side; clockwise as the player sees it, and
+// convex.
+std::vector<PlanePoint> playfieldRim() {
     const float arcLowZ = frame::kTopZ + kTopArcRadius;
-    std::vector<PlanePoint> loop{{frame::kLeftX, frame::kBottomZ}};
+    std::vector<PlanePoint> rim{{frame::kLeftX, frame::kBottomZ}};
     for (const PlanePoint& p : arcPoints({frame::kLeftX + kTopArcRadius, arcLowZ}, kTopArcRadius, kPi, kPi / 2.0f,
                                          kArcFacets)) {
-        loop.push_back(p);
+        rim.push_back(p);
     }
     for (const PlanePoint& p : arcPoints({frame::kRightX - kTopArcRadius, arcLowZ}, kTopArcRadius, kPi / 2.0f, 0.0f,
                                          kArcFacets)) {
-        loop.push_back(p);
+        rim.push_back(p);
     }
-    loop.push_back({frame::kRightX, frame::kBottomZ});
-    loop.push_back({frame::kLeftX, frame::kBottomZ});
-    // The loop runs clockwise as the player sees it, so the playfield is on its right.
+    rim.push_back({frame::kRightX, frame::kBottomZ});
+    return rim;
+}
+
+BuiltMesh outerWall() {
+    std::vector<PlanePoint> loop = playfieldRim();
+    loop.push_back(loop.front());
+    // Walking the rim clockwise, the playfield is on the right.
     MeshBuilder mesh("pln", "OuterWall", kWallMaterial);
     mesh.wall(loop, 0.0f, kWallHeight, WallSides::right);
     return std::move(mesh).finish();
@@ -264,7 +276,19 @@ BuiltMesh outerWall() {
 
 BuiltMesh laneWall() {
     MeshBuilder mesh("pln", "LauncherLaneWall", kWallMaterial);
-    mesh.wall({{kLaneWallX, frame::kBottomZ}, {kLaneWallX, kLaneWallTopZ}}, 0.0f, kWallHeight, WallSides::both);
+    mesh.slab({{kLaneWallX, frame::kBottomZ}, {kLaneWallX, kLaneWallTopZ}}, kWallThickness, 0.0f, kWallHeight);
+    return std::move(mesh).finish();
+}
+
+// A guide hanging from the top wall at 45 degrees: a launched ball that comes round
+// the top-right arc and runs left along the top meets it and is turned down into the
+// pop bumpers, instead of running on round the top-left arc and down the left side.
+constexpr PlanePoint kTopGuideTop{6.3f, frame::kTopZ};
+constexpr PlanePoint kTopGuideFoot{4.7f, frame::kTopZ + 1.6f};
+
+BuiltMesh topGuide() {
+    MeshBuilder mesh("pln", "TopGuide", kWallMaterial);
+    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kWallHeight);
     return std::move(mesh).finish();
 }
 
@@ -336,13 +360,17 @@ BuiltMesh targetBankWalls() {
     // The pocket's sides face into the pocket.
     wallFacingAway(mesh, bank.mouthRight, bank.plateRight, kBankFoot);
     wallFacingAway(mesh, bank.mouthLeft, bank.plateLeft, bank.frontLeft);
-    mesh.cap({kBankTop, kBankFoot, bank.mouthRight, bank.plateRight, bank.plateLeft, bank.mouthLeft, bank.frontLeft},
-             kWallHeight, kUp);
+    // The top, around the pocket: on its right, behind the plate, and on its left.
+    mesh.cap({bank.plateRight, kBankFoot, bank.mouthRight}, kWallHeight, kUp);
+    mesh.cap({bank.plateRight, kBankTop, kBankFoot}, kWallHeight, kUp);
+    mesh.cap({bank.plateLeft, kBankTop, bank.plateRight}, kWallHeight, kUp);
+    mesh.cap({bank.plateLeft, bank.frontLeft, kBankTop}, kWallHeight, kUp);
+    mesh.cap({bank.plateLeft, bank.mouthLeft, bank.frontLeft}, kWallHeight, kUp);
     return std::move(mesh).finish();
 }
 
 // ---------------------------------------------------------------------------------
-// The ramp. Its mouth (x 3.0 to 4.08 at z -9.3) lies inside the box that lifts the
+// The ramp. Its mouth (x 3.0 to 4.08 at z -9.2) lies inside the box that lifts the
 // ball onto the ramp's height layer; it climbs to 1.4, runs up the table, turns left
 // in a U near z -16 and comes back down along x 1.11 to 2.19, high over the
 // playfield, dropping to the floor only at its end in the left inlane, inside the box
@@ -351,21 +379,24 @@ BuiltMesh targetBankWalls() {
 constexpr float kRampHalfWidth = 0.54f;
 constexpr float kRampUpLegX = 3.54f;
 constexpr float kRampReturnLegX = 1.65f;
-constexpr float kRampMouthZ = -9.3f;
+constexpr float kRampMouthZ = -9.2f;
 constexpr float kRampClimbEndZ = -12.3f;
 constexpr float kRampTurnZ = -15.5f;
 constexpr float kRampDescentZ = -8.6f;
 constexpr float kRampEndZ = -4.75f;
 constexpr float kRampHeight = 1.4f;
-// Treads per slope. A step of 1.4 / 35 = 0.04 keeps the edge of the next tread up out
-// of the reach (0.209) of a ball riding 0.261 above the tread below.
+// Treads per slope. A step of 1.4 / 35 = 0.04 keeps a riser's top out of the reach
+// (0.209) of a ball riding 0.261 above the tread on top of it, even where the height
+// map blends the two treads and lowers the ball by up to one step.
 constexpr int kRampSlopeTreads = 34;
 constexpr int kRampTurnTreads = 16;
-// The rails stand 0.7 above the treads (the ball's top is 0.471 above them). Where a
-// tread is lower than 0.6 the rails go down to the floor: a ball on the floor, whose
-// top is at 0.471, would otherwise catch on their lower edge.
+// Below this height a ball on the floor (its top at 0.471, its reach 0.209 about its
+// centre at 0.261) may be under the ramp or beside it: there the ramp has no risers,
+// and its rails go down to the floor, as the ball would otherwise catch on them.
+constexpr float kRampLowHeight = 0.6f;
+// The rails stand 0.7 above the treads (the ball's top is 0.471 above them).
 constexpr float kRailHeight = 0.7f;
-constexpr float kRailFenceBelow = 0.6f;
+constexpr float kRailThickness = 0.04f;
 // Blocks beside the ramp's mouth keep a ball on the floor out of the lifting box
 // everywhere but between the rails (the box reaches 0.211 beyond its sides).
 constexpr float kMouthBlockWidth = 0.3f;
@@ -384,33 +415,33 @@ RampBuilder rampPath() {
 
 BuiltMesh rampSurface() {
     MeshBuilder mesh("rmp", "Ramp", kRampMaterial);
-    rampPath().buildSurface(mesh);
+    rampPath().buildSurface(mesh, kRampLowHeight);
     return std::move(mesh).finish();
 }
 
 BuiltMesh rampRails() {
     MeshBuilder mesh("pln", "RampRails", kRailMaterial);
-    rampPath().buildRails(mesh, kRailHeight, kRailFenceBelow);
+    rampPath().buildRails(mesh, kRailHeight, kRailThickness, kRampLowHeight);
     return std::move(mesh).finish();
 }
 
 BuiltMesh rampMouthBlocks() {
-    const float leftRail = kRampUpLegX - kRampHalfWidth;
-    const float rightRail = kRampUpLegX + kRampHalfWidth;
-    const float leftOuter = leftRail - kMouthBlockWidth;
-    const float rightOuter = rightRail + kMouthBlockWidth;
+    const float leftRailOutside = kRampUpLegX - kRampHalfWidth - kRailThickness / 2.0f;
+    const float rightRailOutside = kRampUpLegX + kRampHalfWidth + kRailThickness / 2.0f;
+    // The top of each block falls at 45 degrees away from the rail, so that a ball
+    // landing on it rolls off instead of resting there.
+    const float fall = kMouthBlockWidth;
     MeshBuilder mesh("pln", "RampMouthBlocks", kWallMaterial);
-    // Each block's side against the rail is the rail itself.
-    mesh.wall({{leftRail, kRampMouthZ}, {leftOuter, kRampMouthZ}, {leftOuter, kMouthBlockTopZ}, {leftRail, kMouthBlockTopZ}},
-              0.0f, kWallHeight, WallSides::left);
-    mesh.wall({{rightRail, kRampMouthZ}, {rightOuter, kRampMouthZ}, {rightOuter, kMouthBlockTopZ},
-               {rightRail, kMouthBlockTopZ}},
-              0.0f, kWallHeight, WallSides::right);
-    mesh.cap({{leftRail, kRampMouthZ}, {leftOuter, kRampMouthZ}, {leftOuter, kMouthBlockTopZ}, {leftRail, kMouthBlockTopZ}},
-             kWallHeight, kUp);
-    mesh.cap({{rightRail, kRampMouthZ}, {rightOuter, kRampMouthZ}, {rightOuter, kMouthBlockTopZ},
-              {rightRail, kMouthBlockTopZ}},
-             kWallHeight, kUp);
+    mesh.prism({{leftRailOutside - kMouthBlockWidth, kRampMouthZ},
+                {leftRailOutside, kRampMouthZ},
+                {leftRailOutside, kMouthBlockTopZ},
+                {leftRailOutside - kMouthBlockWidth, kMouthBlockTopZ + fall}},
+               0.0f, kWallHeight, false);
+    mesh.prism({{rightRailOutside, kRampMouthZ},
+                {rightRailOutside + kMouthBlockWidth, kRampMouthZ},
+                {rightRailOutside + kMouthBlockWidth, kMouthBlockTopZ + fall},
+                {rightRailOutside, kMouthBlockTopZ}},
+               0.0f, kWallHeight, false);
     return std::move(mesh).finish();
 }
 
@@ -419,8 +450,7 @@ BuiltMesh rampMouthBlocks() {
 
 BuiltMesh playfield() {
     MeshBuilder mesh("pln", "Playfield", kPlayfieldMaterial);
-    mesh.quad({frame::kLeftX, 0.0f, frame::kBottomZ}, {frame::kRightX, 0.0f, frame::kBottomZ},
-              {frame::kRightX, 0.0f, frame::kTopZ}, {frame::kLeftX, 0.0f, frame::kTopZ}, kUp);
+    mesh.cap(playfieldRim(), 0.0f, kUp);
     return std::move(mesh).finish();
 }
 
@@ -449,6 +479,7 @@ Table buildTable() {
     table.meshes.push_back(drain());
     table.meshes.push_back(outerWall());
     table.meshes.push_back(laneWall());
+    table.meshes.push_back(topGuide());
     table.meshes.push_back(inlaneGuides());
     table.meshes.push_back(slingshotFrames());
     table.meshes.push_back(slingshot("LeftSlingshot", false));

@@ -17,6 +17,14 @@
 #include "physics/World.h"
 #include "table/Level.h"
 
+// What the HUD shows of the player's input.
+struct HudInput {
+    bool helpShown = false;
+    bool tilted = false;
+    bool launcherCharging = false;
+    float launcherCharge = 0.0f;  ///< seconds held, at most 1
+};
+
 class Game {
 public:
     // The one game of the program, made on first use; it installs itself as the
@@ -32,7 +40,10 @@ public:
     void applyStep(const StepResult& result);
     // The HUD, then the world (the ball only while the game is not over).
     void draw();
+    // The HUD with the player's current input state.
     void drawHud();
+    // The HUD with a given input state.
+    void drawHud(const HudInput& input);
 
     // A ball fell into the hole (runs inside the physics step).
     void holeHit();

@@ -23,6 +23,7 @@ constexpr float kGaugeLeft = 0.75f;
 constexpr float kGaugeRight = 0.8f;
 constexpr float kGaugeTop = -0.65f;
 constexpr float kGaugeBottom = -0.95f;
+constexpr float kGaugeHeight = 0.3f;  // the fill's length after a full second
 
 void setColour(BitmapFont& font, const float colour[4]) {
     for (int i = 0; i < 4; ++i) font.colour[i] = colour[i];
@@ -41,14 +42,14 @@ void line(float x0, float y0, float x1, float y1) {
     glEnd();
 }
 
-void drawGauge(const Input& input) {
+void drawGauge(const HudInput& input) {
     glColor3f(1, 1, 0);
     line(kGaugeRight, kGaugeTop, kGaugeLeft, kGaugeTop);
     line(kGaugeLeft, kGaugeBottom, kGaugeLeft, kGaugeTop);
     line(kGaugeRight, kGaugeTop, kGaugeRight, kGaugeBottom);
     line(kGaugeLeft, kGaugeBottom, kGaugeRight, kGaugeBottom);
-    if (!input.isLauncherCharging()) return;
-    const float fillBottom = kGaugeTop - (kGaugeTop - kGaugeBottom) * input.launcherCharge();
+    if (!input.launcherCharging) return;
+    const float fillBottom = kGaugeTop - kGaugeHeight * input.launcherCharge;
     glBegin(GL_QUADS);
     glVertex2f(kGaugeRight, kGaugeTop);
     glVertex2f(kGaugeLeft, kGaugeTop);
@@ -80,6 +81,10 @@ void endOverlay() {
 
 void Game::drawHud() {
     const Input& input = Input::instance();
+    drawHud({input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge()});
+}
+
+void Game::drawHud(const HudInput& input) {
     beginOverlay();
     setColour(font, kWhite);
     placeAt(font, kRightColumn, 0.45f);
@@ -94,14 +99,14 @@ void Game::drawHud() {
         placeAt(font, kRightColumn, kTopScoresTop - kTopScoresSpacing * static_cast<float>(i));
         font.print("%d. %d", i + 1, scores[static_cast<std::size_t>(i)]);
     }
-    drawStateLine(input.isHelpShown());
+    drawStateLine(input.helpShown);
     placeAt(font, kLeftColumn, 0.65f);
     font.print("N - New Game");
     placeAt(font, kLeftColumn, 0.59f);
     font.print("Q - Quit Game");
     placeAt(font, kLeftColumn, 0.53f);
     font.print("H - Help");
-    if (input.isTilted()) {
+    if (input.tilted) {
         setColour(font, kRed);
         placeAt(font, kRightColumn, -0.5f);
         font.print("TILTED!");

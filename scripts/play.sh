@@ -3,8 +3,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" build -DPINBALL_TESTS=OFF -DPINBALL_BENCH=OFF
+"$root/scripts/build.sh" build-play -DPINBALL_TESTS=OFF -DPINBALL_BENCH=OFF
 mkdir -p "$root/run"
-cp -u "$root"/data/* "$root/run/" 2>/dev/null || true
+# The height map is made from the table; a changed table needs a new one.
+if ! cmp -s "$root/data/asciitest.txt" "$root/run/asciitest.txt"; then
+  rm -f "$root/run/height.txt"
+fi
+cp "$root"/data/* "$root/run/"
 cd "$root/run"
-exec "$root/build/pinball"
+exec "$root/build-play/pinball"

@@ -22,10 +22,10 @@ run_tests() {
   rm -f "$log"
 }
 
-"$root/scripts/build.sh" build -DPINBALL_WERROR=ON
+"$root/scripts/build.sh" build -DPINBALL_WERROR=ON -DPINBALL_TESTS=ON -DPINBALL_BENCH=ON
 run_tests build
 
-"$root/scripts/build.sh" build-asan -DPINBALL_WERROR=ON -DPINBALL_SANITIZE=ON -DPINBALL_BENCH=OFF
+"$root/scripts/build.sh" build-asan -DPINBALL_WERROR=ON -DPINBALL_SANITIZE=ON -DPINBALL_TESTS=ON -DPINBALL_BENCH=OFF
 run_tests build-asan LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 if [[ -f "$root/tests/fuzz/CMakeLists.txt" ]]; then

@@ -17,7 +17,7 @@ passed=0
 run_tests() {
   local log
   log=$(mktemp)
-  (cd "$root/$1" && shift && env "$@" ctest --output-on-failure --parallel "$jobs") | tee "$log"
+  (cd "$root/$1" && shift && env "$@" ctest --output-on-failure --no-tests=error --parallel "$jobs") | tee "$log"
   passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")))
   rm -f "$log"
 }

@@ -1,0 +1,453 @@
+// Play checks: the shipped table played through the real physics and the game's rules,
+// one game step at a time, as a player would meet it: the launch, flipper shots from
+// the inlanes, the ramp, the standup target, thousands of random balls, and the height
+// map the ramp is ridden on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play/PlayTable.h"
+#include "support/GameProcess.h"
+#include "tools/FloorReach.h"
+#include "tools/TableFile.h"
+#include "tools/tablebuilder/TableFrame.h"
+
+namespace {
+namespace frame = table_frame;
+
+constexpr int kSecond = PlayTable::kStepsPerSecond;  // game steps
+constexpr float kBallRadius = frame::kBallRadius;
+// Where the ball's centre rides above the surface under it: the radius and 0.051.
+constexpr float kRideHeight = frame::kBallCentreHeight;
+
+// The launcher lane lies right of its wall; the upper playfield begins above z -12.
+constexpr float kLaneWallX = 9.95f;
+constexpr float kUpperPlayfieldZ = -12.0f;
+
+std::string where(const Vector3& p) {
+    std::ostringstream text;
+    text << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return text.str();
+}
+
+// Steps until the ball rests on the launcher's plate; false when it does not within
+// the given time.
+bool waitOnLauncher(PlayTable& table, int steps) {
+    for (int s = 0; s < steps; ++s) {
+        table.step();
+        if (table.isOnLauncher() && length(table.ball().velocity()) == 0.0f) return true;
+    }
+    return false;
+}
+
+// Steps until the ball is in the upper playfield, out of the lane; false when it is
+// not there within the given time.
+bool reachesUpperPlayfield(PlayTable& table, int steps) {
+    for (int s = 0; s < steps; ++s) {
+        table.step();
+        const Vector3& p = table.ball().position();
+        if (p.z < kUpperPlayfieldZ && p.x < kLaneWallX) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// The launch.
+
+constexpr float kFullLaunch = frame::kFullLaunchSpeed;
+constexpr float kWeakLaunch = 10.0f;
+constexpr int kLaunchDeadline = 2 * kSecond;  // a full launch is in the upper playfield by then
+constexpr int kSettleTime = 3 * kSecond;      // a ball in the lane rests on the plate by then
+
+TEST(PlayChecks, FullLaunchReachesTheUpperPlayfieldAndAWeakOneComesBackToTheLauncher) {
+    PlayTable table;  // the first ball waits in the lane at (10.3, -2.5)
+    ASSERT_TRUE(waitOnLauncher(table, kSettleTime)) << where(table.ball().position());
+    table.game().launch(kFullLaunch);
+    EXPECT_TRUE(reachesUpperPlayfield(table, kLaunchDeadline)) << where(table.ball().position());
+
+    table.putBall(frame::kNewBallStart.x, frame::kNewBallStart.z, 0.0f, 0.0f);
+    ASSERT_TRUE(waitOnLauncher(table, kSettleTime)) << where(table.ball().position());
+    table.game().launch(kWeakLaunch);
+    table.step();
+    EXPECT_LT(table.ball().velocity().z, 0.0f) << "the weak launch did not leave the plate";
+    ASSERT_TRUE(waitOnLauncher(table, kSettleTime)) << "a weak launch stays in the lane: " << where(table.ball().position());
+    table.game().launch(kFullLaunch);
+    EXPECT_TRUE(reachesUpperPlayfield(table, kLaunchDeadline)) << where(table.ball().position());
+}
+
+// ---------------------------------------------------------------------------------
+// Flipper shots. A ball dropped in an inlane rolls down its guide onto the flipper;
+// the flipper key is held from one step on for a while, and the timings that send the
+// ball up the table are collected.
+
+constexpr float kCentreLineX = (frame::kLeftPivot.x + frame::kRightPivot.x) / 2.0f;
+constexpr PlanePoint kLeftInlane{1.65f, -5.2f};
+constexpr PlanePoint kRightInlane{2.0f * kCentreLineX - kLeftInlane.x, kLeftInlane.z};
+constexpr int kHoldSteps = 8;               // the key is held about a quarter of a second
+constexpr int kLatestPress = 2 * kSecond;   // the ball is on the flipper well before this
+constexpr int kShotTime = 3 * kSecond;      // steps a shot is followed for after the drop
+constexpr float kBackUpTheTableZ = -10.0f;
+
+enum class Side { left, right };
+
+struct Drop {
+    PlanePoint start;
+    Vector3 velocity;
+    Side flipper;
+    int pressStep;  ///< the first step the key is held in
+};
+
+// Plays one drop; `watch` sees every step's path and the ball, and ends the shot by
+// returning true (the shot counts as made then).
+template <typename Watch>
+bool playDrop(PlayTable& table, const Drop& drop, int steps, Watch watch) {
+    table.putBall(drop.start.x, drop.start.z, drop.velocity.x, drop.velocity.z);
+    const int holesBefore = table.holeHits();
+    for (int s = 0; s < steps && table.holeHits() == holesBefore; ++s) {
+        const bool held = s >= drop.pressStep && s < drop.pressStep + kHoldSteps;
+        const StepResult& path = table.step(held && drop.flipper == Side::left, held && drop.flipper == Side::right);
+        if (watch(path, table.ball())) return true;
+    }
+    return false;
+}
+
+bool goesBackUpTheTable(PlayTable& table, const Drop& drop) {
+    return playDrop(table, drop, kShotTime,
+                    [](const StepResult&, const Ball& ball) { return ball.position().z < kBackUpTheTableZ; });
+}
+
+struct InlaneCase {
+    const char* name;
+    PlanePoint inlane;
+    Side flipper;
+};
+
+class InlaneShot : public testing::TestWithParam<InlaneCase> {};
+
+TEST_P(InlaneShot, SomeTimingSendsTheBallBackUpTheTable) {
+    PlayTable table;
+    std::vector<int> made;
+    for (int press = 0; press < kLatestPress; ++press) {
+        if (goesBackUpTheTable(table, {GetParam().inlane, {}, GetParam().flipper, press})) made.push_back(press);
+    }
+    std::ostringstream timings;
+    for (int press : made) timings << " " << press;
+    RecordProperty("timings", timings.str());
+    EXPECT_FALSE(made.empty()) << "no press timing from 0 to " << kLatestPress << " sends the ball past z "
+                               << kBackUpTheTableZ;
+    // Without a press the ball drains.
+    EXPECT_FALSE(goesBackUpTheTable(table, {GetParam().inlane, {}, GetParam().flipper, kShotTime}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inlanes, InlaneShot,
+                         testing::Values(InlaneCase{"Left", kLeftInlane, Side::left},
+                                         InlaneCase{"Right", kRightInlane, Side::right}),
+                         [](const testing::TestParamInfo<InlaneCase>& shot) { return shot.param.name; });
+
+// ---------------------------------------------------------------------------------
+// The ramp: a ball shot into its mouth rides layer 1 round the U and comes back to the
+// floor in the left inlane, in the box that puts it back on layer 0.
+
+constexpr PlanePoint kBelowRampMouth{3.54f, -7.0f};
+const BoundingBox kRampExitBox = frame::kFloorLayerBoxRampExit;
+constexpr float kJustPastExit = 0.5f;  // units beyond the box the ball may be seen first
+
+struct RampRide {
+    std::vector<int> layers;  ///< the ball's layer after each change, from the start
+    Vector3 backOnTheFloor;   ///< where the ball was when it came back to layer 0
+};
+
+RampRide rideRamp(PlayTable& table, const Drop& drop) {
+    RampRide ride{{0}, {}};
+    playDrop(table, drop, kShotTime, [&ride](const StepResult&, const Ball& ball) {
+        if (ball.layer() == ride.layers.back()) return false;
+        ride.layers.push_back(ball.layer());
+        if (ball.layer() == 0) ride.backOnTheFloor = ball.position();
+        return ride.layers.size() == 3;
+    });
+    return ride;
+}
+
+bool nearRampExit(const Vector3& p) {
+    return p.x >= kRampExitBox.min.x - kJustPastExit && p.x <= kRampExitBox.max.x + kJustPastExit &&
+           p.z >= kRampExitBox.min.z - kJustPastExit && p.z <= kRampExitBox.max.z + kJustPastExit;
+}
+
+class RampShot : public testing::TestWithParam<float> {};
+
+TEST_P(RampShot, RidesLayerOneRoundTheRampAndLandsInTheLeftInlane) {
+    PlayTable table;
+    const RampRide ride = rideRamp(table, {kBelowRampMouth, {0.0f, 0.0f, -GetParam()}, Side::left, kShotTime});
+    EXPECT_EQ(ride.layers, (std::vector<int>{0, 1, 0}));
+    EXPECT_TRUE(nearRampExit(ride.backOnTheFloor)) << where(ride.backOnTheFloor);
+}
+
+// Speeds up the table (units/s) from below the mouth: from the slowest that makes the
+// U to a hard flipper shot.
+INSTANTIATE_TEST_SUITE_P(Speeds, RampShot, testing::Values(30.0f, 40.0f, 50.0f));
+
+TEST(PlayChecks, TooSlowABallRollsBackOutOfTheRampOntoTheFloor) {
+    PlayTable table;
+    const RampRide ride = rideRamp(table, {kBelowRampMouth, {0.0f, 0.0f, -18.0f}, Side::left, kShotTime});
+    ASSERT_EQ(ride.layers, (std::vector<int>{0, 1, 0}));
+    EXPECT_LT(ride.backOnTheFloor.z, -7.5f) << "it comes back out of the mouth " << where(ride.backOnTheFloor);
+    EXPECT_GT(ride.backOnTheFloor.x, 2.9f) << where(ride.backOnTheFloor);
+}
+
+// ---------------------------------------------------------------------------------
+// The standup target (mesh 2) can be hit from a flipper: balls dropped from rest at
+// points above each flipper's arm, with every press timing.
+
+constexpr float kArmFractions[] = {0.2f, 0.35f, 0.5f, 0.65f, 0.8f};
+constexpr float kDropHeights[] = {0.8f, 1.6f, 2.4f};  // units up the table from the arm
+constexpr int kLatestTargetPress = kSecond;
+
+TEST(PlayChecks, TheStandupTargetCanBeHitFromAFlipper) {
+    PlayTable table;
+    int hits = 0;
+    std::string firstHit;
+    for (Side side : {Side::left, Side::right}) {
+        const PlanePoint pivot = side == Side::left ? frame::kLeftPivot : frame::kRightPivot;
+        const PlanePoint tip = side == Side::left ? frame::kLeftTip : frame::kRightTip;
+        for (float along : kArmFractions) {
+            for (float up : kDropHeights) {
+                const PlanePoint start{pivot.x + (tip.x - pivot.x) * along, pivot.z + (tip.z - pivot.z) * along - up};
+                for (int press = 0; press < kLatestTargetPress; ++press) {
+                    const bool hit = playDrop(table, {start, {}, side, press}, kShotTime, [](const StepResult& path, const Ball&) {
+                        return std::any_of(path.segments.begin(), path.segments.end(), [](const Segment& segment) {
+                            return segment.meshIndex == frame::kTargetMeshIndex;
+                        });
+                    });
+                    if (!hit) continue;
+                    if (hits++ == 0) {
+                        firstHit = std::string(side == Side::left ? "left" : "right") + " flipper, ball at " +
+                                   std::to_string(start.x) + ", " + std::to_string(start.z) + ", press at step " +
+                                   std::to_string(press);
+                    }
+                }
+            }
+        }
+    }
+    RecordProperty("hits", hits);
+    RecordProperty("first", firstHit);
+    EXPECT_GT(hits, 0);
+}
+
+// ---------------------------------------------------------------------------------
+// Random balls: from seeded random places on the open floor, with random velocities
+// and random flipper presses, every ball ends in the hole in bounded time, never
+// leaves the table, never gets stuck and never turns non-finite. A ball that comes to
+// rest on the launcher is launched again, as a player would.
+
+constexpr std::uint32_t kRandomSeed = 20240611u;
+constexpr int kBallTime = 60 * kSecond;      // every ball is in the hole by then
+constexpr int kStuckTime = 10 * kSecond;     // a ball resting longer than this off the launcher is stuck
+constexpr float kStillSpeed = 0.01f;         // units/s: below this the ball is resting
+constexpr float kStartSpeed = 30.0f;         // units/s: the fastest start, a hard flipper shot
+constexpr std::uint32_t kToggleChance = 10;  // in 100 per step, a flipper key changes state
+constexpr float kWeakestRelaunch = 20.0f;    // a relaunch is at 20 to 50
+
+// Balls to play: thousands normally; the sanitizer build runs many times slower.
+int randomBallCount() {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kBalls = 400;
+#else
+    constexpr int kBalls = 2000;
+#endif
+    const char* asked = std::getenv("PINBALL_PLAY_BALLS");
+    if (asked == nullptr) return kBalls;
+    const long count = std::strtol(asked, nullptr, 10);
+    return count > 0 && count < 1000000 ? static_cast<int>(count) : kBalls;
+}
+
+const TableFile& shippedTableFile() {
+    static const TableFile table = [] {
+        std::string error;
+        std::ifstream in(std::filesystem::path(PINBALL_SOURCE_DIR) / "data" / "asciitest.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::optional<TableFile> level = readTableFile(text.str(), error);
+        if (!level) ADD_FAILURE() << "data/asciitest.txt does not read: " << error;
+        return level.value_or(TableFile{});
+    }();
+    return table;
+}
+
+// Every place a ball on the floor can get to from the ball starts, clear of the walls.
+const std::vector<std::array<float, 2>>& openFloor() {
+    static const std::vector<std::array<float, 2>> points =
+        FloorReach(shippedTableFile(), {{frame::kFirstBallStart.x, frame::kFirstBallStart.z},
+                                        {frame::kNewBallStart.x, frame::kNewBallStart.z}})
+            .reachedPoints();
+    return points;
+}
+
+float uniform(std::mt19937& random, float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+}
+
+struct RandomBall {
+    int number;
+    Vector3 start;
+    Vector3 velocity;
+};
+
+RandomBall randomBall(int number) {
+    std::mt19937 random(kRandomSeed + static_cast<std::uint32_t>(number));
+    const auto& floor = openFloor();
+    const auto& point = floor[std::uniform_int_distribution<std::size_t>(0, floor.size() - 1)(random)];
+    const float angle = uniform(random, 0.0f, 2.0f * 3.14159265f);
+    const float speed = uniform(random, 0.0f, kStartSpeed);
+    return {number, {point[0], 0.0f, point[1]}, {speed * std::cos(angle), 0.0f, speed * std::sin(angle)}};
+}
+
+bool isOnTheTable(const Vector3& p) {
+    return p.x >= frame::kLeftX && p.x <= frame::kRightX && p.z <= frame::kBottomZ && p.z >= frame::kTopZ;
+}
+
+// What became of one ball: an empty string when it ended in the hole as it should.
+std::string playRandomBall(PlayTable& table, const RandomBall& ball, int& steps) {
+    std::mt19937 random(kRandomSeed ^ static_cast<std::uint32_t>(ball.number * 7919));
+    table.putBall(ball.start.x, ball.start.z, ball.velocity.x, ball.velocity.z);
+    const int holesBefore = table.holeHits();
+    bool leftHeld = false;
+    bool rightHeld = false;
+    int stillSteps = 0;
+    for (steps = 0; steps < kBallTime; ++steps) {
+        if (random() % 100 < kToggleChance) leftHeld = !leftHeld;
+        if (random() % 100 < kToggleChance) rightHeld = !rightHeld;
+        table.step(leftHeld, rightHeld);
+        if (table.holeHits() != holesBefore) return {};
+        const Ball& now = table.ball();
+        const Vector3& p = now.position();
+        if (!isFinite(p) || !isFinite(now.velocity())) return "turned non-finite at " + where(p);
+        if (!isOnTheTable(p)) return "left the table at " + where(p);
+        const bool still = length(now.velocity()) < kStillSpeed;
+        if (still && table.isOnLauncher()) table.game().launch(uniform(random, kWeakestRelaunch, kFullLaunch));
+        stillSteps = still && !table.isOnLauncher() ? stillSteps + 1 : 0;
+        if (stillSteps > kStuckTime) return "stuck at " + where(p) + " on layer " + std::to_string(now.layer());
+    }
+    return "still in play after a minute at " + where(table.ball().position());
+}
+
+TEST(PlayChecks, RandomBallsAllEndInTheHole) {
+    ASSERT_FALSE(openFloor().empty());
+    PlayTable table;
+    const int count = randomBallCount();
+    int failures = 0;
+    long totalSteps = 0;
+    int longest = 0;
+    for (int number = 0; number < count; ++number) {
+        const RandomBall ball = randomBall(number);
+        int steps = 0;
+        const std::string fault = playRandomBall(table, ball, steps);
+        totalSteps += steps;
+        longest = std::max(longest, steps);
+        if (fault.empty()) continue;
+        constexpr int kFaultsShown = 20;
+        if (++failures <= kFaultsShown) {
+            ADD_FAILURE() << "ball " << number << " (seed " << kRandomSeed << ") from " << where(ball.start)
+                          << " at " << where(ball.velocity) << ": " << fault;
+        }
+    }
+    RecordProperty("balls", count);
+    RecordProperty("meanSeconds", std::to_string(static_cast<double>(totalSteps) / count / kSecond));
+    RecordProperty("longestSeconds", std::to_string(static_cast<double>(longest) / kSecond));
+    EXPECT_EQ(failures, 0) << "of " << count << " balls";
+}
+
+// ---------------------------------------------------------------------------------
+// The height map: along the ramp, layer 1 carries the ramp's treads from the mouth to
+// the exit in steps a ball rides; on the open floor it reads the floor.
+
+// The ramp's path: the middle of each tread, in the order they are laid from the
+// mouth (the treads are the rmp mesh's upward faces, two triangles each).
+std::vector<Vector3> rampTreadCentres(const TableFile& table) {
+    std::vector<Vector3> centres;
+    for (const TableFileMesh* ramp : table.find("rmp")) {
+        for (std::size_t i = 0; i + 1 < ramp->triangles.size(); i += 2) {
+            if (ramp->normal(i).y < 0.99f) continue;  // a riser
+            const auto a = ramp->corner(i);
+            const auto b = ramp->corner(i + 1);
+            centres.push_back((a[0] + a[1] + a[2] + b[0] + b[1] + b[2]) / 6.0f);
+        }
+    }
+    return centres;
+}
+
+// Distance in the table's plane from p to a path of points.
+float distanceToPath(const Vector3& p, const std::vector<Vector3>& path) {
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+        const Vector3 a{path[k].x, 0.0f, path[k].z};
+        const Vector3 ab = Vector3{path[k + 1].x, 0.0f, path[k + 1].z} - a;
+        const Vector3 ap = Vector3{p.x, 0.0f, p.z} - a;
+        const float t = std::clamp(dot(ap, ab) / dot(ab, ab), 0.0f, 1.0f);
+        nearest = std::min(nearest, length(ap - ab * t));
+    }
+    return nearest;
+}
+
+constexpr float kPathSpacing = 0.05f;      // units between samples along the ramp
+constexpr float kAcrossTheRamp = 0.3f;     // samples this far either side of the middle: where the ball rides
+constexpr float kRideableStep = 0.06f;     // units of height between neighbouring samples a ball rides
+constexpr float kTreadTolerance = 0.1f;    // the map's blend of two treads stays this close to them
+
+TEST(PlayChecks, HeightMapCarriesTheRampFromMouthToExitAndTheFloorReadsZero) {
+    PlayTable table;
+    const World& world = table.game().world();
+    const std::vector<Vector3> treads = rampTreadCentres(shippedTableFile());
+    ASSERT_GT(treads.size(), 2u);
+    const auto surface = [&world](float x, float z) { return world.heightAt(x, z, 1) - kRideHeight; };
+
+    int samples = 0;
+    for (float side : {-kAcrossTheRamp, 0.0f, kAcrossTheRamp}) {
+        float previous = surface(treads.front().x, treads.front().z);
+        for (std::size_t k = 0; k + 1 < treads.size(); ++k) {
+            const Vector3 from = treads[k];
+            const Vector3 to = treads[k + 1];
+            const Vector3 along = normalized(Vector3{to.x - from.x, 0.0f, to.z - from.z});
+            const Vector3 across{-along.z, 0.0f, along.x};
+            const int pieces = std::max(1, static_cast<int>(length(to - from) / kPathSpacing));
+            for (int n = 0; n < pieces; ++n) {
+                const float t = static_cast<float>(n) / static_cast<float>(pieces);
+                const Vector3 p = from + (to - from) * t + across * side;
+                const float height = surface(p.x, p.z);
+                const float tread = from.y + (to.y - from.y) * t;
+                EXPECT_LE(std::fabs(height - previous), kRideableStep) << "at " << where(p) << " across " << side;
+                EXPECT_NEAR(height, tread, kTreadTolerance) << "at " << where(p) << " across " << side;
+                previous = height;
+                ++samples;
+            }
+        }
+    }
+    RecordProperty("rampSamples", samples);
+
+    // The open floor, away from the ramp (the height map holds the ramp over a floor
+    // ball passing under it). The orientation mark lies a hair above the floor.
+    constexpr float kClearOfTheRamp = 0.8f;  // the ramp's half-width and a grid cell and more
+    constexpr float kFloorTolerance = 0.005f;
+    int floorNodes = 0;
+    for (const auto& point : openFloor()) {
+        const Vector3 p{point[0], 0.0f, point[1]};
+        if (distanceToPath(p, treads) < kClearOfTheRamp) continue;
+        ++floorNodes;
+        EXPECT_NEAR(surface(p.x, p.z), 0.0f, kFloorTolerance) << "at " << where(p);
+        EXPECT_NEAR(world.heightAt(p.x, p.z, 0), kRideHeight, 1e-6f) << "at " << where(p);
+    }
+    RecordProperty("floorPoints", floorNodes);
+}
+
+}  // namespace

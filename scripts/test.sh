@@ -17,7 +17,7 @@ passed=0
 run_tests() {
   local log
   log=$(mktemp)
-  (cd "$root/$1" && shift && env "$@" ctest --output-on-failure --no-tests=error --parallel "$jobs") | tee "$log"
+  (cd "$root/$1" && ctest --output-on-failure --no-tests=error --parallel "$jobs") | tee "$log"
   passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")))
   rm -f "$log"
 }
@@ -26,7 +26,7 @@ run_tests() {
 run_tests build
 
 "$root/scripts/build.sh" build-asan -DPINBALL_WERROR=ON -DPINBALL_SANITIZE=ON -DPINBALL_TESTS=ON -DPINBALL_BENCH=OFF
-run_tests build-asan LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+run_tests build-asan
 
 if [[ -f "$root/tests/fuzz/CMakeLists.txt" ]]; then
   CC=clang CXX=clang++ "$root/scripts/build.sh" build-fuzz -DPINBALL_FUZZ=ON -DPINBALL_TESTS=OFF -DPINBALL_BENCH=OFF

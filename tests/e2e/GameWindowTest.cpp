@@ -53,7 +53,7 @@ protected:
         game.emplace(folder.path(), server);
         ASSERT_TRUE(game->started());
         windowId = game->findWindow();
-        ASSERT_FALSE(windowId.empty()) << "no window named pinball appeared";
+        ASSERT_FALSE(windowId.empty()) << "no window named pinball appeared; the game wrote:\n" << game->debugOutput();
     }
 
     Window window() const { return static_cast<Window>(std::stoul(windowId)); }

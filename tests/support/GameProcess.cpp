@@ -46,29 +46,57 @@ void stop(pid_t& pid) {
     waitpid(pid, nullptr, 0);
     pid = -1;
 }
-}  // namespace
 
-XServer::XServer() {
+// Starts Xvfb on one display number; returns its pid, or -1 when it did not come up.
+pid_t startXvfb(int number) {
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return;
+    if (pipe(pipeEnds) != 0) return -1;
+    const std::string display = ":" + std::to_string(number);
     const std::string descriptor = std::to_string(pipeEnds[1]);
-    const char* arguments[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", nullptr};
+    const char* arguments[] = {"Xvfb", display.c_str(), "-displayfd", descriptor.c_str(), "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
     if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(arguments), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
-    if (pid > 0) {
-        const std::string number = readDisplayNumber(pipeEnds[0]);
-        if (!number.empty()) name = ":" + number;
-    }
+    // The server writes its number once it accepts clients, and nothing when it fails.
+    const bool ready = pid > 0 && readDisplayNumber(pipeEnds[0]) == std::to_string(number);
     close(pipeEnds[0]);
+    if (!ready) stop(pid);
+    return pid;
+}
+}  // namespace
+
+// Display numbers are spread by process id, so servers that tests start at the same
+// moment do not compete for one number (and its lock file, which a killed server
+// leaves behind).
+XServer::XServer() {
+    constexpr int kFirstNumber = 1000;
+    constexpr int kNumbers = 30000;
+    constexpr int kAttempts = 10;
+    for (int attempt = 0; attempt < kAttempts && pid <= 0; ++attempt) {
+        const int number = kFirstNumber + (static_cast<int>(getpid()) * 7 + attempt * 131) % kNumbers;
+        pid = startXvfb(number);
+        if (pid > 0) name = ":" + std::to_string(number);
+    }
 }
 
-XServer::~XServer() { stop(pid); }
+// Asked to end, the server removes its lock file and socket. A killed one leaves them
+// behind, and servers that start at the same moment may then both take over the
+// stale display number, so that one of them dies under its test's game.
+XServer::~XServer() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    stop(pid);
+}
 
 std::string XServer::run(const std::string& command) const {
     return firstLineOf("DISPLAY=" + name + " " + command + " 2>/dev/null");

@@ -3,46 +3,26 @@
 // the time per step.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
 #include "support/GlContext.h"
+#include "support/TempDir.h"
 
 namespace {
 
 constexpr float kGameStep = 0.033333335f;
 const Vector3 kUp{0.0f, 1.0f, 0.0f};
 
-// The working folder of the run: height.txt is written there, and removed afterwards.
-class BenchFolder {
-public:
-    BenchFolder() : previous(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pinball-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
-        if (!folder.empty()) std::filesystem::current_path(folder);
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-
-private:
-    std::filesystem::path previous;
-    std::filesystem::path folder;
-};
-
 // One table, ball and world for every benchmark, bound once.
 struct Bench {
     Bench() { world.bindLevel(level); }
-    BenchFolder folder;
+    ScopedTempDir folder;  // height.txt is written there
     DebugCapture quiet;  // the flipper lines
     Level level = (ensureGlContext(), fixture::buildTable());  // triangles need the context
     Ball ball{fixture::kBallStart, {}, 0.21f};

@@ -3,8 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <memory>
-
 #include "app/Display.h"
 #include "game/Game.h"
 #include "platform/DebugChannel.h"

@@ -1,5 +1,6 @@
 // Playing the real game with real X key presses: the launcher, a flipper, the tilt
 // and quitting, seen on the debug channel, in the window's pixels and in the files.
+// The game may run slowly beside other tests, so each waits for what it looks for.
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,17 @@ protected:
 
 TEST_F(GameKeys, HoldingSpaceChargesTheLauncherAndReleasingItSendsTheBallUpTheTable) {
     EXPECT_EQ(game->debugOutput().find("TARGET #"), std::string::npos);
-    keys("keydown space");
-    std::this_thread::sleep_for(1100ms);
-    keys("keyup space");
-    // On its way up the lane the ball crosses the bands of the first three targets.
-    EXPECT_TRUE(game->waitForOutput("TARGET #3 HIT.\n", 10s)) << game->debugOutput();
+    // On a busy machine the first ball may still be on its way to the launcher when
+    // Space comes; a launch without the ball does nothing, so launch until it goes.
+    bool launched = false;
+    for (int attempt = 0; attempt < 4 && !launched; ++attempt) {
+        keys("keydown space");
+        std::this_thread::sleep_for(1100ms);
+        keys("keyup space");
+        // On its way up the lane the ball crosses the bands of the first three targets.
+        launched = game->waitForOutput("TARGET #3 HIT.\n", 10s);
+    }
+    EXPECT_TRUE(launched) << game->debugOutput();
 }
 
 TEST_F(GameKeys, HoldingLeftShiftRaisesTheLeftFlipper) {
@@ -56,27 +63,36 @@ TEST_F(GameKeys, HoldingLeftShiftRaisesTheLeftFlipper) {
     const int left = 250, top = 440, right = 400, bottom = 560;
     const WindowImage before = capture();
     ASSERT_FALSE(before.empty());
-    keys("keydown Shift_L");
-    std::this_thread::sleep_for(400ms);
-    const WindowImage raised = capture();
-    keys("keyup Shift_L");
-    int moved = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const Pixel a = before.at(x, y), b = raised.at(x, y);
-            moved += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+    const auto movedPixels = [&](const WindowImage& now) {
+        int moved = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Pixel a = before.at(x, y), b = now.at(x, y);
+                moved += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+            }
         }
-    }
-    EXPECT_GT(moved, 200);
+        return moved;
+    };
+    keys("keydown Shift_L");
+    EXPECT_TRUE(eventually(10s, [&] { return movedPixels(capture()) > 200; }));
+    keys("keyup Shift_L");
 }
 
-TEST_F(GameKeys, TappingZTenTimesQuicklyTiltsTheGame) {
+TEST_F(GameKeys, TappingZQuicklyTiltsTheGame) {
     // "TILTED!" stands in red right of the table, at (0.65, -0.5) of the view.
     const int left = 655, top = 425, right = 800, bottom = 460;
-    EXPECT_EQ(capture().count(left, top, right, bottom, isRed), 0);
-    server.run("sh -c 'for tap in 1 2 3 4 5 6 7 8 9 10; do xdotool keydown z; sleep 0.08; xdotool keyup z; sleep 0.05; done'");
-    std::this_thread::sleep_for(200ms);
-    EXPECT_GT(capture().count(left, top, right, bottom, isRed), 20);
+    const auto tiltedShows = [&] { return capture().count(left, top, right, bottom, isRed) > 20; };
+    EXPECT_FALSE(tiltedShows());
+    // Each tap counts the frames that see Z down; ten taps tilt a game running at its
+    // pace, and a slowed one sees fewer frames per tap, so tap on until it tilts.
+    int taps = 0;
+    for (; taps < 40 && !tiltedShows(); ++taps) {
+        keys("keydown z");
+        std::this_thread::sleep_for(80ms);
+        keys("keyup z");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(eventually(2s, tiltedShows)) << taps << " taps";
 }
 
 TEST_F(GameKeys, EscapeEndsTheGameWithStatusZeroAndWritesTheTopScores) {

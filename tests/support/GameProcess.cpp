@@ -13,13 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/GlContext.h"
+
 extern char** environ;
 
 namespace {
 // Generous for a sanitizer build on a busy machine; a hung game fails the test instead
 // of hanging it.
 constexpr std::chrono::seconds kWindowWait{20};
-constexpr std::chrono::milliseconds kRetryPause{50};
 
 std::string firstLineOf(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
@@ -91,10 +92,7 @@ XServer::XServer() {
 XServer::~XServer() {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    for (int tries = 0; tries < 100; ++tries) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(kRetryPause);
-    }
+    if (eventually(std::chrono::seconds(5), [this] { return waitpid(pid, nullptr, WNOHANG) == pid; })) return;
     stop(pid);
 }
 
@@ -112,6 +110,7 @@ void copyShippedTable(const std::filesystem::path& folder) {
 
 GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer)
     : server(xServer), logFile(folder / "debug.log") {
+    useOneRenderThread();
     const std::string displayVariable = "DISPLAY=" + server.display();
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -133,29 +132,22 @@ GameProcess::~GameProcess() { stop(pid); }
 
 std::string GameProcess::findWindow() const {
     const std::string search = "xdotool search --all --pid " + std::to_string(pid) + " --name '^pinball$'";
-    const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string found = server.run(search);
-        if (!found.empty()) return found;
-        std::this_thread::sleep_for(kRetryPause);
-    }
-    return {};
+    std::string found;
+    eventually(kWindowWait, [&] {
+        found = server.run(search);
+        return !found.empty();
+    });
+    return found;
 }
 
 void GameProcess::signal(int number) const { kill(pid, number); }
 
 std::optional<int> GameProcess::waitForExit(std::chrono::seconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;
-            if (!WIFEXITED(status)) return std::nullopt;
-            return WEXITSTATUS(status);
-        }
-        std::this_thread::sleep_for(kRetryPause);
-    }
-    return std::nullopt;
+    int status = 0;
+    if (!eventually(wait, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) return std::nullopt;
+    pid = -1;
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
 }
 
 std::string GameProcess::debugOutput() const {
@@ -166,10 +158,5 @@ std::string GameProcess::debugOutput() const {
 }
 
 bool GameProcess::waitForOutput(const std::string& text, std::chrono::seconds wait) const {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (debugOutput().find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(kRetryPause);
-    }
-    return false;
+    return eventually(wait, [&] { return debugOutput().find(text) != std::string::npos; });
 }

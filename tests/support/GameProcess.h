@@ -10,6 +10,20 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
+
+// Asks the check again every 50 ms until it holds or the wait is over; true when it
+// held. The end-to-end tests wait like this for whatever the game does in its own
+// time, which on a loaded machine can be much longer than usual.
+template <typename Check>
+bool eventually(std::chrono::milliseconds wait, Check check) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!check()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 // An Xvfb server on a free display number; stopped when the object goes.
 class XServer {

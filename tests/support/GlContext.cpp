@@ -11,6 +11,7 @@
 void ensureGlContext() {
     static GlWindow window;
     if (window.isOpen()) return;
+    useOneRenderThread();
     GlWindowSettings settings;
     settings.title = "pinball tests";
     settings.hidden = true;
@@ -27,6 +28,8 @@ void ensureGlContext() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
+
+void useOneRenderThread() { setenv("LP_NUM_THREADS", "0", 0); }
 
 Rgb readPixel(int x, int y) {
     unsigned char rgba[4] = {0, 0, 0, 0};

@@ -62,7 +62,8 @@ private:
     std::vector<int> hitsBefore;
 };
 
-void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay& table, const FlipperKeys& keys) {
+void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay& table, const FlipperKeys& keys,
+               const StepResult& path) {
     const Ball& ball = table.ball();
     const Vector3& p = ball.position();
     const Vector3& v = ball.velocity();
@@ -71,6 +72,11 @@ void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay
                  static_cast<double>(p.z), static_cast<double>(v.x), static_cast<double>(v.z), ball.layer(),
                  keys.left ? 'L' : '-', keys.right ? 'R' : '-', static_cast<double>(table.world().leftAngle()),
                  static_cast<double>(table.world().rightAngle()));
+    for (const Segment& segment : path.segments) {
+        if (segment.meshIndex < 0) continue;
+        std::fprintf(trace, "    met %s at %.4f %.4f\n", table.level().meshes[segment.meshIndex]->name().c_str(),
+                     static_cast<double>(segment.to.x), static_cast<double>(segment.to.z));
+    }
 }
 
 }  // namespace
@@ -123,7 +129,7 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
             if (!crossedLine) record.drainPoint = from;
             break;
         }
-        if (trace != nullptr) traceStep(trace, plan, step, table, keys);
+        if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
         const Vector3& p = table.ball().position();
         if (probe.after(took, step)) {
             record.ending = std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress

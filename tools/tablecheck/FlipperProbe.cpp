@@ -30,14 +30,6 @@ const FlipperMesh& flipperOf(const TablePlay& table, int side) {
 
 FlipperKeys keysFor(int side, bool held) { return {held && side == kLeft, held && side == kRight}; }
 
-// A point `along` the arm, `out` units off it on the side it swings up towards.
-Vector3 besideArm(const FlipperMesh& flipper, int side, float along, float out) {
-    const Vector3 arm = flipper.tip() - flipper.pivot();
-    Vector3 up = normalized(Vector3{arm.z, 0.0f, -arm.x});
-    if (side == kRight) up = -up;
-    return flipper.pivot() + along * arm + out * up;
-}
-
 void putBall(TablePlay& table, const Vector3& p) {
     table.world().setBallLayer(0);
     table.world().placeBall(p);
@@ -48,7 +40,7 @@ void putBall(TablePlay& table, const Vector3& p) {
 bool cradle(TablePlay& table, int side) {
     table.newBall();
     for (int k = 0; k < 3; ++k) table.step(keysFor(side, true));
-    const Vector3 drop = besideArm(flipperOf(table, side), side, kCradleDropAlong, kCradleDropOut);
+    const Vector3 drop = besideArm(flipperOf(table, side), side == kLeft, kCradleDropAlong, kCradleDropOut);
     putBall(table, drop);
     Vector3 settledAt = drop;
     int settledSteps = 0;

@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     if (!options.picture.empty()) {
+        table.newBall();  // the flippers drawn at rest
         DensityGrid grid(table.tableBox());
         if (grid.counts.size() == density.counts.size()) grid.counts = density.counts;
         if (!writeTablePicture(options.picture, table, report, grid, error)) return fail(error);

@@ -27,6 +27,7 @@ constexpr Rgb kLauncher{80, 220, 80};
 constexpr Rgb kHole{200, 40, 40};
 constexpr Rgb kDrain{0, 230, 230};
 constexpr Rgb kFault{255, 0, 60};
+constexpr Rgb kSlowStep{230, 120, 255};  // a timing fault says little about its place: a dot
 
 class Canvas {
 public:
@@ -175,7 +176,12 @@ bool writeTablePicture(const std::string& path, const TablePlay& table, const Ch
     }
     for (const BallRecord& r : report.records) {
         for (const Fault& f : r.faults) {
-            if (std::isfinite(f.position.x) && std::isfinite(f.position.z)) canvas.cross(f.position, kFault);
+            if (!std::isfinite(f.position.x) || !std::isfinite(f.position.z)) continue;
+            if (f.kind == FaultKind::slowStep) {
+                canvas.dot(f.position, kSlowStep);
+            } else {
+                canvas.cross(f.position, kFault);
+            }
         }
     }
     return canvas.write(path, error);

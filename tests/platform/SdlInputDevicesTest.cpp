@@ -172,3 +172,23 @@ TEST_F(SdlDevices, KeysReachTheGameWhileTheWindowHasTheFocus) {
     EXPECT_EQ(capture.text(), "Failed to reacquire keyboard while polling\n");
     SDL_DestroyWindow(other);
 }
+
+// A press and its release both waiting in the queue, as a tap shorter than a frame
+// leaves them: the key acts at the next poll, and is up at the one after.
+TEST_F(SdlDevices, ATapBetweenTwoPollsCountsAsAPress) {
+    SdlInputSystem system(openWindow(SDL_WINDOW_SHOWN));
+    input.initDevices(system);
+    ASSERT_TRUE(takeFocus(window)) << "the X server gave the test window no focus";
+    ASSERT_TRUE(runXdotool("key --delay 1 z"));  // down and up again a millisecond apart
+    ASSERT_TRUE(waitForKey(SDL_SCANCODE_Z, false));
+    SDL_Delay(100);
+    SDL_PumpEvents();
+    input.handleCommandKeys();
+    input.handleCommandKeys();
+    const std::vector<scripted::Action> expected = {
+        {0, scripted::Kind::nudge, 1.0f},
+        {0, scripted::Kind::yaw, -0.052359834f},
+        {0, scripted::Kind::yaw, 0.052359834f},
+    };
+    EXPECT_EQ(controls.actions, expected);
+}

@@ -1,0 +1,270 @@
+// The real game as a desktop program: it answers its keys, its close button and its
+// signals at once whatever the mouse does, a tap shorter than a frame still counts, it
+// keeps its frame rate, piping its output can neither end nor freeze it, and every way
+// it can end keeps the top scores.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+#include "support/WindowImage.h"
+
+namespace {
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Moves the X pointer over the game window as a moving mouse does: every warp is one
+// motion event for the window under it.
+class Pointer {
+public:
+    explicit Pointer(const XServer& server) : display(XOpenDisplay(server.display().c_str())) {}
+    ~Pointer() {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+    Pointer(const Pointer&) = delete;
+    Pointer& operator=(const Pointer&) = delete;
+
+    // `count` moves back and forth across the middle of the window at (100, 100).
+    void move(int count) {
+        for (int i = 0; i < count; ++i) {
+            XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 300 + i % 300, 300 + i % 7);
+            if (i % 100 == 0) XFlush(display);
+        }
+        XSync(display, False);
+    }
+
+private:
+    ::Display* display;
+};
+
+// A mouse that keeps moving, at about 1000 motions a second, until the object goes.
+class MovingMouse {
+public:
+    explicit MovingMouse(const XServer& server)
+        : mover([this, &server] {
+              Pointer pointer(server);
+              while (!stopped) {
+                  pointer.move(10);
+                  std::this_thread::sleep_for(10ms);
+              }
+          }) {}
+    ~MovingMouse() {
+        stopped = true;
+        mover.join();
+    }
+
+private:
+    std::atomic<bool> stopped{false};
+    std::thread mover;
+};
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+class GameDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        copyShippedTable(folder.path());
+    }
+
+    // Starts the game and gives its window the keyboard focus.
+    void start(const GameOptions& options = {}) {
+        game.emplace(folder.path(), server, options);
+        windowId = game->findWindow();
+        ASSERT_FALSE(windowId.empty()) << "no window; the game wrote:\n" << game->debugOutput();
+        server.run("xdotool windowfocus --sync " + windowId);
+    }
+
+    // Waits until the game has written its top scores at start-up, then spoils the
+    // file: only a save on the way out puts the table back.
+    void spoilScoresOnceWritten() {
+        ASSERT_TRUE(eventually(20s, [&] { return folder.read("hiscores.txt") == "0\n0\n0\n"; }));
+        folder.write("hiscores.txt", "spoilt\n");
+    }
+
+    XServer server;
+    ScopedTempDir folder;
+    std::optional<GameProcess> game;
+    std::string windowId;
+};
+}  // namespace
+
+// One event a frame would take the game minutes to work this burst off.
+TEST_F(GameDesktop, ABurstOfPointerMotionDoesNotHoldUpQuitting) {
+    start();
+    Pointer(server).move(5000);
+    const Clock::time_point signalled = Clock::now();
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
+    std::printf("SIGTERM after 5000 motions answered in %.3f s\n", secondsSince(signalled));
+}
+
+TEST_F(GameDesktop, KeysAndTheCloseButtonAnswerWhileTheMouseMoves) {
+    start();
+    MovingMouse mouse(server);
+    std::this_thread::sleep_for(1s);
+    const Clock::time_point pressed = Clock::now();
+    server.run("xdotool keydown Escape");
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
+    std::printf("Escape held during motion ended the game in %.3f s\n", secondsSince(pressed));
+}
+
+// xdotool's key presses and releases a key within a millisecond or so.
+TEST_F(GameDesktop, ATapOfEscapeQuits) {
+    start();
+    server.run("xdotool key Escape");
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
+}
+
+// Each tap of Z, 5 ms long, counts one nudge: twenty of them within three seconds tilt
+// the game. Unlatched, a tap shows only to a poll that falls within its 5 ms.
+TEST_F(GameDesktop, QuickTapsOfZEachCountAndTilt) {
+    start();
+    std::this_thread::sleep_for(1s);
+    std::string taps;
+    for (int tap = 0; tap < 20; ++tap) taps += " key --delay 10 z sleep 0.1";
+    server.run("xdotool" + taps);
+    // "TILTED!" stands in red right of the table, at (0.65, -0.5) of the view.
+    const auto tilted = [&] {
+        const WindowImage image(server.display(), static_cast<Window>(std::stoul(windowId)));
+        return image.count(655, 425, 800, 460, [](Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; }) > 20;
+    };
+    EXPECT_TRUE(eventually(2s, tilted));
+}
+
+// A 10 ms tap of Left Shift raises the left flipper for a frame: some capture of its
+// corner taken while the frame shows differs from the one before the tap.
+TEST_F(GameDesktop, ATenMillisecondFlipperTapMovesTheFlipper) {
+    start();
+    std::this_thread::sleep_for(1s);
+    const Window window = static_cast<Window>(std::stoul(windowId));
+    const auto capture = [&] { return WindowImage(server.display(), window); };
+    const WindowImage before = capture();
+    ASSERT_FALSE(before.empty());
+    const auto moved = [&](const WindowImage& now) {
+        int changed = 0;
+        for (int y = 440; y < 560; ++y) {
+            for (int x = 250; x < 400; ++x) {
+                const Pixel a = before.at(x, y), b = now.at(x, y);
+                changed += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+            }
+        }
+        return changed > 200;
+    };
+    int seen = 0;
+    constexpr int kTaps = 3;
+    for (int tap = 0; tap < kTaps; ++tap) {
+        server.run("xdotool key --delay 20 Shift_L");
+        bool raised = false;
+        const Clock::time_point tapped = Clock::now();
+        while (!raised && Clock::now() - tapped < 1s) raised = moved(capture());
+        seen += raised ? 1 : 0;
+        std::this_thread::sleep_for(500ms);  // the flipper falls back
+    }
+    EXPECT_EQ(seen, kTaps);
+}
+
+TEST_F(GameDesktop, KeepsThirtyFramesASecond) {
+    const std::filesystem::path swaps = folder.path() / "swaps.log";
+    GameOptions options;
+    options.environment = {"LD_PRELOAD=" PINBALL_SWAP_LOG_LIBRARY, "PINBALL_SWAP_LOG=" + swaps.string(),
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+    start(options);
+    std::this_thread::sleep_for(7s);
+    std::vector<long long> times;
+    std::ifstream log(swaps);
+    for (long long t = 0; log >> t;) times.push_back(t);
+    ASSERT_GT(times.size(), 10u);
+    // The last five seconds: start-up is over.
+    std::size_t first = times.size() - 1;
+    while (first > 0 && times.back() - times[first - 1] <= 5'000'000'000LL) --first;
+    const double seconds = static_cast<double>(times.back() - times[first]) * 1e-9;
+    const double rate = static_cast<double>(times.size() - 1 - first) / seconds;
+    std::printf("%.3f frames a second over %.3f s\n", rate, seconds);
+    // Never faster than the step; slower only as far as a loaded machine makes it.
+    EXPECT_LT(rate, 30.5);
+    EXPECT_GT(rate, 10.0);
+}
+
+// As in `pinball 2>&1 >/dev/null | head -c 40`: the reader goes away after 40 bytes.
+TEST_F(GameDesktop, StandardErrorClosedEarlyLeavesTheGameRunning) {
+    game.emplace(folder.path(), server, GameOptions{.errorStream = ErrorStream::pipe, .environment = {}, .unset = {}});
+    char start[40];
+    ASSERT_EQ(read(game->errorPipe(), start, sizeof start), static_cast<ssize_t>(sizeof start));
+    game->closeErrorPipe();
+    ASSERT_FALSE(game->findWindow().empty());
+    std::this_thread::sleep_for(2s);  // the texture and the unfocused window write lines now
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0)) << "not ended by SIGPIPE (141)";
+}
+
+// Standard error on a pipe that is full and never read: the game starts, plays and
+// ends as usual, its lines dropped.
+TEST_F(GameDesktop, StandardErrorOnAFullPipeNeverFreezesTheGame) {
+    game.emplace(folder.path(), server, GameOptions{.errorStream = ErrorStream::fullPipe, .environment = {}, .unset = {}});
+    ASSERT_FALSE(game->findWindow().empty());
+    ASSERT_TRUE(eventually(20s, [&] { return folder.read("hiscores.txt") == "0\n0\n0\n"; }));
+    std::this_thread::sleep_for(2s);
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
+}
+
+TEST_F(GameDesktop, AHangUpSavesTheTopScoresAndEndsWithStatusZero) {
+    start();
+    spoilScoresOnceWritten();
+    game->signal(SIGHUP);
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(folder.read("hiscores.txt"), "0\n0\n0\n");
+}
+
+TEST_F(GameDesktop, ALostDisplaySavesTheTopScoresAndSaysSo) {
+    start();
+    spoilScoresOnceWritten();
+    server.kill();
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(1));
+    EXPECT_EQ(folder.read("hiscores.txt"), "0\n0\n0\n");
+    EXPECT_NE(game->debugOutput().find("Lost the connection to the display; the top scores are saved.\n"),
+              std::string::npos)
+        << game->debugOutput();
+}
+
+TEST_F(GameDesktop, WithoutADisplayOneLineSaysSoAndNothingIsWritten) {
+    GameOptions options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    game.emplace(folder.path(), server, options);
+    EXPECT_EQ(game->waitForExit(), std::optional<int>(1));
+    EXPECT_EQ(game->debugOutput(), "Cannot open the game window: no display to show it on (DISPLAY is not set).\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "height.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "hiscores.txt"));
+}
+
+// Without a font and with a texture that names a directory, the game says so in a
+// line each and plays on.
+TEST_F(GameDesktop, NoFontAndABadTextureAreOneLineEachAndTheGamePlaysOn) {
+    folder.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    std::filesystem::remove(folder.path() / "playfield.bmp");
+    std::filesystem::create_directory(folder.path() / "playfield.bmp");
+    GameOptions options;
+    options.environment = {"FONTCONFIG_FILE=" + (folder.path() / "fonts.conf").string()};
+    start(options);
+    EXPECT_TRUE(game->waitForOutput("No font found for the HUD; playing on without its text.\n"));
+    EXPECT_TRUE(game->waitForOutput("Texture playfield.bmp cannot be read: is a directory, FIFO or device\n"));
+    std::this_thread::sleep_for(1s);
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
+}

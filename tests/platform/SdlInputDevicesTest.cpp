@@ -112,6 +112,13 @@ bool takeFocus(SDL_Window* window) {
 
 bool runXdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
+// What one press of Z does: a nudge and the view's jolt, which turns back on release.
+const std::vector<scripted::Action> kOnePressOfZ = {
+    {0, scripted::Kind::nudge, 1.0f},
+    {0, scripted::Kind::yaw, -0.052359834f},
+    {0, scripted::Kind::yaw, 0.052359834f},
+};
+
 // Pumps window events until the key shows as down (or up), or a second passed.
 bool waitForKey(SDL_Scancode scancode, bool down) {
     for (int tries = 0; tries < 100; ++tries) {
@@ -154,12 +161,7 @@ TEST_F(SdlDevices, KeysReachTheGameWhileTheWindowHasTheFocus) {
     ASSERT_TRUE(runXdotool("keyup z"));
     ASSERT_TRUE(waitForKey(SDL_SCANCODE_Z, false));
     input.handleCommandKeys();
-    const std::vector<scripted::Action> expected = {
-        {0, scripted::Kind::nudge, 1.0f},
-        {0, scripted::Kind::yaw, -0.052359834f},
-        {0, scripted::Kind::yaw, 0.052359834f},
-    };
-    EXPECT_EQ(controls.actions, expected);
+    EXPECT_EQ(controls.actions, kOnePressOfZ);
 
     SDL_Window* other = SDL_CreateWindow("other program", 300, 0, 100, 100, SDL_WINDOW_SHOWN);
     ASSERT_NE(other, nullptr);
@@ -185,10 +187,5 @@ TEST_F(SdlDevices, ATapBetweenTwoPollsCountsAsAPress) {
     SDL_PumpEvents();
     input.handleCommandKeys();
     input.handleCommandKeys();
-    const std::vector<scripted::Action> expected = {
-        {0, scripted::Kind::nudge, 1.0f},
-        {0, scripted::Kind::yaw, -0.052359834f},
-        {0, scripted::Kind::yaw, 0.052359834f},
-    };
-    EXPECT_EQ(controls.actions, expected);
+    EXPECT_EQ(controls.actions, kOnePressOfZ);
 }

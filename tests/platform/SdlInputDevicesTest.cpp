@@ -149,8 +149,10 @@ TEST_F(SdlDevices, WithoutAWindowTheCooperativeLevelFails) {
 }
 
 // A real key press on the X server reaches the game as its DirectInput code while
-// the window has the focus; another window taking it stops the keys, and they come
-// back by themselves with the focus. (One test: the X server has one focus.)
+// the window has the focus; a tap whose press and release both wait in the queue (as
+// a tap shorter than a frame leaves them) acts at the next poll and is up at the one
+// after; another window taking the focus stops the keys, and they come back by
+// themselves with the focus. (One test: the X server has one focus.)
 TEST_F(SdlDevices, KeysReachTheGameWhileTheWindowHasTheFocus) {
     SdlInputSystem system(openWindow(SDL_WINDOW_SHOWN));
     input.initDevices(system);
@@ -163,6 +165,14 @@ TEST_F(SdlDevices, KeysReachTheGameWhileTheWindowHasTheFocus) {
     input.handleCommandKeys();
     EXPECT_EQ(controls.actions, kOnePressOfZ);
 
+    controls.actions.clear();
+    ASSERT_TRUE(runXdotool("key --delay 1 z"));  // down and up again a millisecond apart
+    SDL_Delay(100);
+    SDL_PumpEvents();
+    input.handleCommandKeys();
+    input.handleCommandKeys();
+    EXPECT_EQ(controls.actions, kOnePressOfZ) << "the tap acts once";
+
     SDL_Window* other = SDL_CreateWindow("other program", 300, 0, 100, 100, SDL_WINDOW_SHOWN);
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(takeFocus(other));
@@ -173,19 +183,4 @@ TEST_F(SdlDevices, KeysReachTheGameWhileTheWindowHasTheFocus) {
     EXPECT_TRUE(input.pollKeyboard()) << "the keyboard is back without a word";
     EXPECT_EQ(capture.text(), "Failed to reacquire keyboard while polling\n");
     SDL_DestroyWindow(other);
-}
-
-// A press and its release both waiting in the queue, as a tap shorter than a frame
-// leaves them: the key acts at the next poll, and is up at the one after.
-TEST_F(SdlDevices, ATapBetweenTwoPollsCountsAsAPress) {
-    SdlInputSystem system(openWindow(SDL_WINDOW_SHOWN));
-    input.initDevices(system);
-    ASSERT_TRUE(takeFocus(window)) << "the X server gave the test window no focus";
-    ASSERT_TRUE(runXdotool("key --delay 1 z"));  // down and up again a millisecond apart
-    ASSERT_TRUE(waitForKey(SDL_SCANCODE_Z, false));
-    SDL_Delay(100);
-    SDL_PumpEvents();
-    input.handleCommandKeys();
-    input.handleCommandKeys();
-    EXPECT_EQ(controls.actions, kOnePressOfZ);
 }

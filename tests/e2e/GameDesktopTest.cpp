@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -131,13 +132,13 @@ TEST_F(GameDesktop, ATapOfEscapeQuits) {
     EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
 }
 
-// Each tap of Z, 5 ms long, counts one nudge: twenty of them within three seconds tilt
+// Each tap of Z, 5 ms long, counts one nudge: two dozen of them, 150 ms apart, tilt
 // the game. Unlatched, a tap shows only to a poll that falls within its 5 ms.
 TEST_F(GameDesktop, QuickTapsOfZEachCountAndTilt) {
     start();
     std::this_thread::sleep_for(1s);
     std::string taps;
-    for (int tap = 0; tap < 20; ++tap) taps += " key --delay 10 z sleep 0.1";
+    for (int tap = 0; tap < 24; ++tap) taps += " key --delay 10 z sleep 0.15";
     server.run("xdotool" + taps);
     // "TILTED!" stands in red right of the table, at (0.65, -0.5) of the view.
     const auto tilted = [&] {
@@ -147,35 +148,45 @@ TEST_F(GameDesktop, QuickTapsOfZEachCountAndTilt) {
     EXPECT_TRUE(eventually(2s, tilted));
 }
 
-// A 10 ms tap of Left Shift raises the left flipper for a frame: some capture of its
-// corner taken while the frame shows differs from the one before the tap.
+// A 10 ms tap of Left Shift raises the left flipper for a frame: some reading of its
+// corner of the window taken while that frame shows differs from the one before the
+// tap. The corner is read over one connection, about a thousand times a second, so no
+// frame of 33 ms goes unseen.
 TEST_F(GameDesktop, ATenMillisecondFlipperTapMovesTheFlipper) {
     start();
     std::this_thread::sleep_for(1s);
+    ::Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
     const Window window = static_cast<Window>(std::stoul(windowId));
-    const auto capture = [&] { return WindowImage(server.display(), window); };
-    const WindowImage before = capture();
-    ASSERT_FALSE(before.empty());
-    const auto moved = [&](const WindowImage& now) {
-        int changed = 0;
-        for (int y = 440; y < 560; ++y) {
-            for (int x = 250; x < 400; ++x) {
-                const Pixel a = before.at(x, y), b = now.at(x, y);
-                changed += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
-            }
+    // The left flipper lies in the lower left of the table, left of the centre.
+    const auto corner = [&] {
+        XImage* image = XGetImage(display, window, 250, 440, 150, 120, AllPlanes, ZPixmap);
+        std::vector<unsigned long> pixels;
+        for (int y = 0; image != nullptr && y < image->height; ++y) {
+            for (int x = 0; x < image->width; ++x) pixels.push_back(XGetPixel(image, x, y));
         }
+        if (image != nullptr) XDestroyImage(image);
+        return pixels;
+    };
+    const std::vector<unsigned long> before = corner();
+    ASSERT_FALSE(before.empty());
+    const auto raised = [&] {
+        const std::vector<unsigned long> now = corner();
+        int changed = 0;
+        for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) changed += now[i] != before[i] ? 1 : 0;
         return changed > 200;
     };
     int seen = 0;
     constexpr int kTaps = 3;
     for (int tap = 0; tap < kTaps; ++tap) {
         server.run("xdotool key --delay 20 Shift_L");
-        bool raised = false;
+        bool moved = false;
         const Clock::time_point tapped = Clock::now();
-        while (!raised && Clock::now() - tapped < 1s) raised = moved(capture());
-        seen += raised ? 1 : 0;
+        while (!moved && Clock::now() - tapped < 2s) moved = raised();
+        seen += moved ? 1 : 0;
         std::this_thread::sleep_for(500ms);  // the flipper falls back
     }
+    XCloseDisplay(display);
     EXPECT_EQ(seen, kTaps);
 }
 

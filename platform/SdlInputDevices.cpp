@@ -85,10 +85,9 @@ public:
     bool acquire() override { return isInForeground(gameWindow); }
 
     DeviceStatus read(KeyStates& keys) override {
-        if (!isInForeground(gameWindow)) {
-            pressedSinceRead.fill(0);
-            return DeviceStatus::inputLost;
-        }
+        // Presses stay remembered: SDL gives the window the focus a moment after the
+        // keys start coming, and a tap in that moment still counts.
+        if (!isInForeground(gameWindow)) return DeviceStatus::inputLost;
         for (std::size_t i = 0; i < keyCount; ++i) heldOrPressed[i] = sdlKeys[i] | pressedSinceRead[i];
         pressedSinceRead.fill(0);
         mapKeyboardState({heldOrPressed.data(), keyCount}, keys);
@@ -132,10 +131,7 @@ public:
     }
 
     DeviceStatus read(MouseState& state) override {
-        if (!isInForeground(gameWindow)) {
-            pressedSinceRead = 0;
-            return DeviceStatus::inputLost;
-        }
+        if (!isInForeground(gameWindow)) return DeviceStatus::inputLost;
         int x = 0;
         int y = 0;
         const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y) | pressedSinceRead;

@@ -7,11 +7,11 @@
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/Shutdown.h"
 #include "app/StartUp.h"
 #include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "input/Input.h"
-#include "app/Shutdown.h"
 #include "platform/DisplayConnection.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SdlInputDevices.h"

@@ -50,7 +50,7 @@ bool GlWindow::open(const GlWindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(displayProblem(SDL_GetError()));
     if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisible(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return fail(displayProblem(std::string("only SDL's '") + driver + "' driver, which shows nothing"));
+        return fail(std::string("SDL's '") + driver + "' video driver shows no window");
     }
     requestPixelFormat();
     Uint32 flags = SDL_WINDOW_OPENGL;

@@ -4,11 +4,11 @@
 // file (header first, then no further than the announced pixels) must give exactly
 // what decoding them whole gives.
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -28,24 +28,22 @@ bool isWellFormed(const BmpImage& image) {
 
 bool isOneLine(const std::string& problem) { return !problem.empty() && problem.find('\n') == std::string::npos; }
 
-void removeInputFile();
+// One file in memory for the whole run, rewritten for every input: nothing is left on
+// disk however the fuzzer ends. Its /proc path opens it as a regular file.
+int inputDescriptor() {
+    static const int descriptor = memfd_create("fuzz_bmp_decoder", 0);
+    return descriptor;
+}
 
-// One file per fuzzing process, rewritten for every input and removed at exit.
 const std::string& inputFile() {
-    static const std::string name = [] {
-        std::atexit(removeInputFile);
-        return "/tmp/fuzz_bmp_decoder." + std::to_string(getpid()) + ".bmp";
-    }();
+    static const std::string name = "/proc/self/fd/" + std::to_string(inputDescriptor());
     return name;
 }
 
-void removeInputFile() { std::remove(inputFile().c_str()); }
-
 bool writeInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(inputFile().c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    const int descriptor = inputDescriptor();
+    if (descriptor < 0 || ftruncate(descriptor, 0) != 0) return false;
+    return pwrite(descriptor, data, size, 0) == static_cast<ssize_t>(size);
 }
 
 }  // namespace

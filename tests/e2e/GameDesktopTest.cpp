@@ -115,7 +115,7 @@ TEST_F(GameDesktop, ABurstOfPointerMotionDoesNotHoldUpQuitting) {
     std::printf("SIGTERM after 5000 motions answered in %.3f s\n", secondsSince(signalled));
 }
 
-TEST_F(GameDesktop, KeysAndTheCloseButtonAnswerWhileTheMouseMoves) {
+TEST_F(GameDesktop, KeysAnswerWhileTheMouseMoves) {
     start();
     MovingMouse mouse(server);
     std::this_thread::sleep_for(1s);
@@ -123,6 +123,16 @@ TEST_F(GameDesktop, KeysAndTheCloseButtonAnswerWhileTheMouseMoves) {
     server.run("xdotool keydown Escape");
     EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
     std::printf("Escape held during motion ended the game in %.3f s\n", secondsSince(pressed));
+}
+
+TEST_F(GameDesktop, TheCloseButtonAnswersWhileTheMouseMoves) {
+    start();
+    MovingMouse mouse(server);
+    std::this_thread::sleep_for(1s);
+    const Clock::time_point asked = Clock::now();
+    ASSERT_TRUE(server.askToClose(std::stoul(windowId)));
+    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
+    std::printf("a close request during motion ended the game in %.3f s\n", secondsSince(asked));
 }
 
 // xdotool's key presses and releases a key within a millisecond or so.

@@ -1,5 +1,6 @@
 #include "support/GameProcess.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -106,6 +107,21 @@ void copyShippedTable(const std::filesystem::path& folder) {
         std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+bool XServer::askToClose(unsigned long window) const {
+    ::Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);  // flushes the request
+    return sent;
 }
 
 void XServer::kill() {

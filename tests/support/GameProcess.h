@@ -40,6 +40,10 @@ public:
     // Runs a shell command with DISPLAY set to this server; returns its first line of output.
     std::string run(const std::string& command) const;
 
+    // Asks the window to close as a window manager does (its close button):
+    // WM_DELETE_WINDOW through the WM_PROTOCOLS client message. False when it could not be sent.
+    bool askToClose(unsigned long window) const;
+
     // Kills the server at once, as a crash would (its clients lose their connection),
     // and clears away the lock file and socket it leaves.
     void kill();

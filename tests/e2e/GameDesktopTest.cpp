@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -115,24 +116,21 @@ TEST_F(GameDesktop, ABurstOfPointerMotionDoesNotHoldUpQuitting) {
     std::printf("SIGTERM after 5000 motions answered in %.3f s\n", secondsSince(signalled));
 }
 
-TEST_F(GameDesktop, KeysAnswerWhileTheMouseMoves) {
-    start();
-    MovingMouse mouse(server);
-    std::this_thread::sleep_for(1s);
-    const Clock::time_point pressed = Clock::now();
-    server.run("xdotool keydown Escape");
-    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
-    std::printf("Escape held during motion ended the game in %.3f s\n", secondsSince(pressed));
-}
-
-TEST_F(GameDesktop, TheCloseButtonAnswersWhileTheMouseMoves) {
-    start();
-    MovingMouse mouse(server);
-    std::this_thread::sleep_for(1s);
-    const Clock::time_point asked = Clock::now();
-    ASSERT_TRUE(server.askToClose(std::stoul(windowId)));
-    EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0));
-    std::printf("a close request during motion ended the game in %.3f s\n", secondsSince(asked));
+TEST_F(GameDesktop, KeysAndTheCloseButtonAnswerWhileTheMouseMoves) {
+    const std::pair<const char*, std::function<bool()>> ends[] = {
+        {"Escape held", [&] { return !server.run("xdotool keydown Escape; echo sent").empty(); }},
+        {"a close request", [&] { return server.askToClose(std::stoul(windowId)); }},
+    };
+    for (const auto& [what, end] : ends) {
+        start();
+        MovingMouse mouse(server);
+        std::this_thread::sleep_for(1s);
+        const Clock::time_point asked = Clock::now();
+        ASSERT_TRUE(end()) << what;
+        EXPECT_EQ(game->waitForExit(10s), std::optional<int>(0)) << what;
+        std::printf("%s during motion ended the game in %.3f s\n", what, secondsSince(asked));
+        server.run("xdotool keyup Escape");
+    }
 }
 
 // xdotool's key presses and releases a key within a millisecond or so.

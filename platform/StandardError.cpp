@@ -47,8 +47,7 @@ void printStandardError(const char* format, ...) {
     va_start(arguments, format);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
-    if (length < 0) return;
-    writeStandardError({buffer, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1)});
+    if (length >= 0) writeStandardError(buffer);
 }
 
 void ignoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }

@@ -191,6 +191,18 @@ TEST_F(HeightMap, ANonFileInItsPlaceIsLeftAloneAndTheCastHeightsAreUsed) {
     }
 }
 
+// Nothing can be written (here the temporary file's place is taken, as an unwritable
+// folder would refuse it): the heights just cast are played on.
+TEST_F(HeightMap, AFileThatCannotBeWrittenLeavesTheCastHeightsInMemory) {
+    std::filesystem::create_directory("height.txt.new");
+
+    bind();
+
+    EXPECT_EQ(debug.text(), "Loaded meshes.\nCould not write height.txt; using the generated heights.\n");
+    EXPECT_NEAR(world.heightAt(1.5f, -1.5f, 1), kRide + 2.499f, kSurfaceTolerance);
+    EXPECT_FALSE(std::filesystem::exists("height.txt"));
+}
+
 // The ball rides radius + h + 0.001 + 0.05 above the surface, added in that order in
 // float; the pre-summed 0.051 rounds a quarter of the heights one float step apart.
 TEST_F(HeightMap, HeightAtAddsTheClearancesOneAfterTheOther) {

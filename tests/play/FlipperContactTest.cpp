@@ -30,7 +30,8 @@ constexpr int kSecond = PlayTable::kStepsPerSecond;
 TEST(Cradle, EveryReleaseTimingOnBothFlippersStrikesTheBallOrLetsItRollOff) {
     ScopedTempDir folder;
     copyShippedTable(folder.path());
-    const std::string command = std::string(PINBALL_TABLECHECK_PATH) + " --json --balls 0 --picture none asciitest.txt 2>/dev/null";
+    const std::string command =
+        std::string(PINBALL_TABLECHECK_PATH) + " --json --balls 0 --picture none asciitest.txt 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string json;

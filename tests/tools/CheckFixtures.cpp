@@ -18,7 +18,9 @@ constexpr float kDrainZ = -0.3f;
 
 BuiltMesh floorMesh() {
     MeshBuilder mesh("pln", "Floor", kNoMaterial);
-    mesh.cap({{frame::kLeftX, frame::kBottomZ}, {frame::kRightX, frame::kBottomZ}, {frame::kRightX, frame::kTopZ},
+    mesh.cap({{frame::kLeftX, frame::kBottomZ},
+              {frame::kRightX, frame::kBottomZ},
+              {frame::kRightX, frame::kTopZ},
               {frame::kLeftX, frame::kTopZ}},
              0.0f, {0.0f, 1.0f, 0.0f});
     return std::move(mesh).finish();
@@ -69,7 +71,8 @@ BuiltMesh outerWall(bool gap) {
                                               {frame::kRightX, -17.0f},
                                               {frame::kRightX, frame::kBottomZ}};
     mesh.wall(upperRun, 0.0f, kWallTop, WallSides::right);
-    if (gap) mesh.wall({{frame::kLeftX, frame::kBottomZ}, {frame::kLeftX, hole.highZ}}, 0.0f, kWallTop, WallSides::right);
+    if (gap)
+        mesh.wall({{frame::kLeftX, frame::kBottomZ}, {frame::kLeftX, hole.highZ}}, 0.0f, kWallTop, WallSides::right);
     return std::move(mesh).finish();
 }
 
@@ -90,8 +93,9 @@ constexpr float kShortRampEndZ = -11.0f;  // where the ramp of the faulty lane s
 
 BuiltMesh rampLaneWalls() {
     MeshBuilder mesh("pln", "RampLaneWalls", kNoMaterial);
-    mesh.slab({{kLaneLeftX, kLaneBottomZ}, {kLaneLeftX, kLaneEndZ}, {kLaneRightX, kLaneEndZ}, {kLaneRightX, kLaneBottomZ}},
-              kSlabThickness, 0.0f, kWallTop);
+    mesh.slab(
+        {{kLaneLeftX, kLaneBottomZ}, {kLaneLeftX, kLaneEndZ}, {kLaneRightX, kLaneEndZ}, {kLaneRightX, kLaneBottomZ}},
+        kSlabThickness, 0.0f, kWallTop);
     return std::move(mesh).finish();
 }
 
@@ -125,7 +129,8 @@ FixturePlace fixturePlace(FixtureFault fault) {
         case FixtureFault::wallFacingAway: return {4.7f, 9.3f, -11.3f, -10.7f, "inside a mesh", nullptr};
         // A ball resting on the top of the cup's rim may also creep into the rim.
         case FixtureFault::trappingLedge: return {5.2f, 8.3f, -13.3f, -11.9f, "no progress", "inside a mesh"};
-        case FixtureFault::rampOffLayer: return {kLaneLeftX, kLaneRightX, kLaneEndZ, kShortRampEndZ + 0.2f, "layer 1 off the ramp", nullptr};
+        case FixtureFault::rampOffLayer:
+            return {kLaneLeftX, kLaneRightX, kLaneEndZ, kShortRampEndZ + 0.2f, "layer 1 off the ramp", nullptr};
         case FixtureFault::none: break;
     }
     return {0, 0, 0, 0, "", nullptr};

@@ -7,10 +7,10 @@
 
 enum class FixtureFault {
     none,
-    wallGap,          ///< the left wall has a gap: balls leave the table there
-    wallFacingAway,   ///< a wall across the middle faces down the table: falling balls go through it
-    trappingLedge,    ///< a cup open up the table: a ball that falls in never gets out
-    rampOffLayer,     ///< the ramp stops short of its lane's end: a ball that rides on past it stays on layer 1
+    wallGap,         ///< the left wall has a gap: balls leave the table there
+    wallFacingAway,  ///< a wall across the middle faces down the table: falling balls go through it
+    trappingLedge,   ///< a cup open up the table: a ball that falls in never gets out
+    rampOffLayer,    ///< the ramp stops short of its lane's end: a ball that rides on past it stays on layer 1
 };
 
 // The level file's text.

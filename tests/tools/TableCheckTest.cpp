@@ -53,8 +53,9 @@ std::vector<FoundFault> faultsOf(const std::string& json) {
         unsigned seed = 0;
         int step = 0;
         float x = 0, y = 0, z = 0;
-        if (std::sscanf(line.c_str(), " {\"kind\": \"%63[^\"]\", \"policy\": \"%15[^\"]\", \"seed\": %u, \"step\": %d, "
-                                      "\"x\": %f, \"y\": %f, \"z\": %f",
+        if (std::sscanf(line.c_str(),
+                        " {\"kind\": \"%63[^\"]\", \"policy\": \"%15[^\"]\", \"seed\": %u, \"step\": %d, "
+                        "\"x\": %f, \"y\": %f, \"z\": %f",
                         kind, policy, &seed, &step, &x, &y, &z) == 7) {
             faults.push_back({kind, x, z, line});
         }

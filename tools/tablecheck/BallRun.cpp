@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr float kStillSpeed = 0.01f;   // units/s: a ball slower than this rests
-constexpr float kNearExit = 0.5f;      // units round the ramp's exit box a ride may end
+constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
+constexpr float kNearExit = 0.5f;     // units round the ramp's exit box a ride may end
 
 double cpuMilliseconds() {
     timespec now{};
@@ -34,7 +34,7 @@ float flipperLineZ(const Level& level) {
 
 // Keeps the score of the mission's targets and of the mission across one step.
 class TargetTally {
-public:
+  public:
     TargetTally(const Game& game, BallRecord& record) : mission(game.currentMission()), out(&record) {
         if (mission == nullptr) return;
         out->targetPoints.assign(mission->targets.size(), 0);
@@ -56,7 +56,7 @@ public:
         }
     }
 
-private:
+  private:
     const Mission* mission;
     BallRecord* out;
     std::vector<int> hitsBefore;
@@ -132,9 +132,10 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
         const Vector3& p = table.ball().position();
         if (probe.after(took, step)) {
-            record.ending = std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress
-                                ? Ending::stuck
-                                : Ending::broken;
+            record.ending =
+                std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress
+                    ? Ending::stuck
+                    : Ending::broken;
             break;
         }
         if (firstLaunch >= 0) density.add(p);

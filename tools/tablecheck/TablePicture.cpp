@@ -30,7 +30,7 @@ constexpr Rgb kFault{255, 0, 60};
 constexpr Rgb kSlowStep{230, 120, 255};  // a timing fault says little about its place: a dot
 
 class Canvas {
-public:
+  public:
     Canvas(const BoundingBox& area)
         : low(area.min),
           width(static_cast<int>((area.max.x - area.min.x) * kPixelsPerUnit) + 1),
@@ -78,7 +78,7 @@ public:
 
     bool write(const std::string& path, std::string& error) const;
 
-private:
+  private:
     Vector3 low;
     int width;
     int height;
@@ -135,7 +135,8 @@ Rgb heat(double share) {
 }
 
 void shadeDensity(Canvas& canvas, const DensityGrid& density) {
-    const std::int64_t busiest = density.counts.empty() ? 0 : *std::max_element(density.counts.begin(), density.counts.end());
+    const std::int64_t busiest =
+        density.counts.empty() ? 0 : *std::max_element(density.counts.begin(), density.counts.end());
     if (busiest == 0) return;
     const double scale = std::log1p(static_cast<double>(busiest));
     for (int row = 0; row < density.rows; ++row) {

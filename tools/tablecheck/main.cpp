@@ -38,8 +38,10 @@ int loadInWorker(const std::string& levelFile, OffscreenContext& context, TableP
         return kExitNoContext;
     }
     if (!table.load(levelFile.c_str())) {
-        std::fprintf(stderr, "%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
-                     table.debugText().c_str(), levelFile.c_str());
+        std::fprintf(
+            stderr,
+            "%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
+            table.debugText().c_str(), levelFile.c_str());
         return kExitUsage;
     }
     return 0;
@@ -89,7 +91,7 @@ void addDensity(const std::string& line, DensityGrid& density) {
 }
 
 class ProgressBar {
-public:
+  public:
     explicit ProgressBar(int total) : jobs(total), shown(isatty(STDERR_FILENO) != 0 && total > 0) {}
     void advance() {
         ++done;
@@ -101,7 +103,7 @@ public:
         if (done == jobs) std::fputc('\n', stderr);
     }
 
-private:
+  private:
     int jobs;
     int done = 0;
     bool shown;
@@ -152,7 +154,8 @@ int main(int argc, char** argv) {
             if (status != 0) return status;
             DensityGrid seen(table.tableBox());
             for (int job = channel.nextJob(); job >= 0; job = channel.nextJob()) {
-                channel.send(recordLine(playBall(table, options, planFor(options, job), seen, options.trace ? stdout : nullptr)));
+                channel.send(recordLine(
+                    playBall(table, options, planFor(options, job), seen, options.trace ? stdout : nullptr)));
             }
             channel.send(densityLine(seen));
             return 0;
@@ -185,7 +188,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Mission> mission = makeTableMission();
     for (const Target& target : mission->targets) report.targetValues.push_back(target.points);
     if (options.flipperProbes) {
-        const Vector3 inlane = options.inlaneGiven ? Vector3{options.inlaneX, 0.0f, options.inlaneZ} : defaultInlane(table.level());
+        const Vector3 inlane =
+            options.inlaneGiven ? Vector3{options.inlaneX, 0.0f, options.inlaneZ} : defaultInlane(table.level());
         report.probes = probeFlippers(table, inlane);
         report.probed = true;
     }

@@ -109,57 +109,30 @@ class ProgressBar {
     bool shown;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CheckOptions options;
-    std::string error;
-    bool helpAsked = false;
-    if (!parseCheckOptions(argc, argv, options, error, helpAsked)) {
-        if (!helpAsked) return fail(error);
-        std::fputs(checkUsage(), stdout);
-        return 0;
+// A worker: plays the jobs it takes and sends one line per ball, then its density.
+int playJobs(WorkerChannel& channel, const CheckOptions& options, const std::string& levelFile) {
+    OffscreenContext context;
+    TablePlay table;
+    const int status = loadInWorker(levelFile, context, table);
+    if (status != 0) return status;
+    DensityGrid seen(table.tableBox());
+    std::FILE* trace = options.trace ? stdout : nullptr;
+    for (int job = channel.nextJob(); job >= 0; job = channel.nextJob()) {
+        channel.send(recordLine(playBall(table, options, planFor(options, job), seen, trace)));
     }
+    channel.send(densityLine(seen));
+    return 0;
+}
 
-    // The game reads the level's textures and height map from the working directory.
-    const std::filesystem::path level = std::filesystem::absolute(options.levelFile);
-    if (!std::filesystem::is_regular_file(level)) return fail(options.levelFile + " is not a file");
-    if (!options.picture.empty()) options.picture = std::filesystem::absolute(options.picture).string();
-    if (chdir(level.parent_path().c_str()) != 0) return fail("cannot enter " + level.parent_path().string());
-    const std::string levelFile = level.filename().string();
-
-    if (!prepare(levelFile, error)) return kExitUsage;
-
-    int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    if (options.trace || workers < 1) workers = 1;  // one stream of steps
+// Plays every ball on the workers; the records land in the report in plan order.
+bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int workers, CheckReport& report,
+                  DensityGrid& density, std::string& error) {
     const int jobs = options.ballsPerPolicy * static_cast<int>(options.policies.size());
-
-    CheckReport report;
-    report.level = options.levelFile;
-    report.seed = options.seed;
-    report.ballsPerPolicy = options.ballsPerPolicy;
-    for (PolicyKind kind : options.policies) report.policies.push_back(policyName(kind));
     report.records.resize(static_cast<size_t>(jobs));
     std::vector<bool> received(static_cast<size_t>(jobs), false);
-    DensityGrid density;
     ProgressBar progress(jobs);
-
-    const auto started = std::chrono::steady_clock::now();
     const bool played = runWorkers(
-        workers, jobs,
-        [&](WorkerChannel& channel) {
-            OffscreenContext context;
-            TablePlay table;
-            const int status = loadInWorker(levelFile, context, table);
-            if (status != 0) return status;
-            DensityGrid seen(table.tableBox());
-            for (int job = channel.nextJob(); job >= 0; job = channel.nextJob()) {
-                channel.send(recordLine(
-                    playBall(table, options, planFor(options, job), seen, options.trace ? stdout : nullptr)));
-            }
-            channel.send(densityLine(seen));
-            return 0;
-        },
+        workers, jobs, [&](WorkerChannel& channel) { return playJobs(channel, options, levelFile); },
         [&](const std::string& line) {
             if (line.rfind("density ", 0) == 0) {
                 addDensity(line, density);
@@ -174,13 +147,18 @@ int main(int argc, char** argv) {
             progress.advance();
         },
         error);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!played) return fail(error);
+    if (!played) return false;
     for (bool got : received) {
-        if (!got) return fail("a worker's report is incomplete");
+        if (got) continue;
+        error = "a worker's report is incomplete";
+        return false;
     }
+    return true;
+}
 
-    // The workers are done: this process may have its own context now.
+// The table's names, the flipper probes, the report and the picture, in this process.
+int finish(const CheckOptions& options, const std::string& levelFile, CheckReport& report,
+           const DensityGrid& density) {
     OffscreenContext context;
     TablePlay table;
     if (loadInWorker(levelFile, context, table) != 0) return kExitUsage;
@@ -204,9 +182,49 @@ int main(int argc, char** argv) {
         table.newBall();  // the flippers drawn at rest
         DensityGrid grid(table.tableBox());
         if (grid.counts.size() == density.counts.size()) grid.counts = density.counts;
+        std::string error;
         if (!writeTablePicture(options.picture, table, report, grid, error)) return fail(error);
     }
-    std::fprintf(stderr, "tablecheck: %d balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n", jobs,
-                 elapsed, workers, jobs / elapsed, jobs / elapsed / workers);
     return report.faultCount() > 0 ? kExitFaults : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CheckOptions options;
+    std::string error;
+    bool helpAsked = false;
+    if (!parseCheckOptions(argc, argv, options, error, helpAsked)) {
+        if (!helpAsked) return fail(error);
+        std::fputs(checkUsage(), stdout);
+        return 0;
+    }
+
+    // The game reads the level's textures and height map from the working directory.
+    const std::filesystem::path level = std::filesystem::absolute(options.levelFile);
+    if (!std::filesystem::is_regular_file(level)) return fail(options.levelFile + " is not a file");
+    if (!options.picture.empty()) options.picture = std::filesystem::absolute(options.picture).string();
+    if (chdir(level.parent_path().c_str()) != 0) return fail("cannot enter " + level.parent_path().string());
+    const std::string levelFile = level.filename().string();
+    if (!prepare(levelFile, error)) return kExitUsage;
+
+    int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (options.trace || workers < 1) workers = 1;  // one stream of steps
+    CheckReport report;
+    report.level = options.levelFile;
+    report.seed = options.seed;
+    report.ballsPerPolicy = options.ballsPerPolicy;
+    for (PolicyKind kind : options.policies) report.policies.push_back(policyName(kind));
+    DensityGrid density;
+
+    const auto started = std::chrono::steady_clock::now();
+    if (!playAllBalls(options, levelFile, workers, report, density, error)) return fail(error);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int status = finish(options, levelFile, report, density);
+    const double balls = static_cast<double>(report.records.size());
+    if (balls > 0 && seconds > 0) {
+        std::fprintf(stderr, "tablecheck: %.0f balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n",
+                     balls, seconds, workers, balls / seconds, balls / seconds / workers);
+    }
+    return status;
 }

@@ -62,11 +62,13 @@ bool prepare(const std::string& levelFile, std::string& error) {
         [](const std::string&) {}, error);
 }
 
+// Jobs take the policies in turn, so the long balls of one policy are spread over the run.
 BallPlan planFor(const CheckOptions& options, int job) {
+    const int policies = static_cast<int>(options.policies.size());
     BallPlan plan;
-    plan.policyIndex = job / options.ballsPerPolicy;
+    plan.policyIndex = job % policies;
     plan.policy = options.policies[static_cast<size_t>(plan.policyIndex)];
-    plan.ball = job % options.ballsPerPolicy;
+    plan.ball = job / policies;
     plan.seed = options.seed + static_cast<std::uint32_t>(plan.ball);
     return plan;
 }
@@ -140,10 +142,13 @@ bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int
             }
             BallRecord record;
             if (!readRecordLine(line, record)) return;
-            const int job = record.policy * options.ballsPerPolicy + record.ball;
-            if (job < 0 || job >= jobs) return;
-            report.records[static_cast<size_t>(job)] = std::move(record);
-            received[static_cast<size_t>(job)] = true;
+            if (record.policy >= static_cast<int>(options.policies.size()) || record.ball >= options.ballsPerPolicy) {
+                return;
+            }
+            // The report keeps them policy by policy.
+            const int place = record.policy * options.ballsPerPolicy + record.ball;
+            report.records[static_cast<size_t>(place)] = std::move(record);
+            received[static_cast<size_t>(place)] = true;
             progress.advance();
         },
         error);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
+#include "platform/FileReplace.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -85,10 +85,16 @@ private:
     std::vector<Rgb> pixels;
 };
 
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+void flushNothing(png_structp) {}
+
 // libpng reports errors by a long jump back here: nothing local changes after setjmp.
-bool writePng(std::FILE* file, png_structp png, png_infop info, int width, int height, const unsigned char* rgb) {
+bool encodePng(png_structp png, png_infop info, int width, int height, const unsigned char* rgb, std::string* out) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, out, appendBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -98,24 +104,16 @@ bool writePng(std::FILE* file, png_structp png, png_infop info, int width, int h
 }
 
 bool Canvas::write(const std::string& path, std::string& error) const {
-    const std::string partial = path + ".partial";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + partial;
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool ok = png != nullptr && info != nullptr &&
-              writePng(file, png, info, width, height, reinterpret_cast<const unsigned char*>(pixels.data()));
+    std::string bytes;
+    const bool encoded = png != nullptr && info != nullptr &&
+                         encodePng(png, info, width, height, reinterpret_cast<const unsigned char*>(pixels.data()), &bytes);
     png_destroy_write_struct(&png, &info);
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(partial.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(partial.c_str());
-        error = "cannot write the picture " + path;
-    }
-    return ok;
+    std::string problem = "it cannot be encoded";
+    if (encoded && replaceFile(path.c_str(), bytes, problem)) return true;
+    error = "cannot write the picture " + path + ": " + problem;
+    return false;
 }
 
 Rgb meshColour(const Mesh& mesh) {

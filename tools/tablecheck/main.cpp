@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/Mission.h"
+#include "platform/StandardError.h"
 #include "tools/tablecheck/BallRun.h"
 #include "tools/tablecheck/CheckOptions.h"
 #include "tools/tablecheck/CheckReport.h"
@@ -27,20 +28,18 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoContext = 3;
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "tablecheck: %s\n", message.c_str());
+    printStandardError("tablecheck: %s\n", message.c_str());
     return kExitUsage;
 }
 
 // A worker's start: its own context and its own copy of the level.
 int loadInWorker(const std::string& levelFile, OffscreenContext& context, TablePlay& table) {
     if (!context.isCurrent()) {
-        std::fprintf(stderr, "tablecheck: no off-screen GL context\n");
+        writeStandardError("tablecheck: no off-screen GL context\n");
         return kExitNoContext;
     }
     if (!table.load(levelFile.c_str())) {
-        std::fprintf(
-            stderr,
-            "%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
+        printStandardError("%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
             table.debugText().c_str(), levelFile.c_str());
         return kExitUsage;
     }
@@ -100,9 +99,9 @@ public:
         if (!shown || (done % 50 != 0 && done != jobs)) return;
         constexpr int kWidth = 40;
         const int filled = done * kWidth / jobs;
-        std::fprintf(stderr, "\r[%s%s] %d/%d balls", std::string(static_cast<size_t>(filled), '#').c_str(),
+        printStandardError("\r[%s%s] %d/%d balls", std::string(static_cast<size_t>(filled), '#').c_str(),
                      std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), done, jobs);
-        if (done == jobs) std::fputc('\n', stderr);
+        if (done == jobs) writeStandardError("\n");
     }
 
 private:
@@ -227,7 +226,7 @@ int main(int argc, char** argv) {
     const int status = finish(options, levelFile, report, density);
     const double balls = static_cast<double>(report.records.size());
     if (balls > 0 && seconds > 0) {
-        std::fprintf(stderr, "tablecheck: %.0f balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n",
+        printStandardError("tablecheck: %.0f balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n",
                      balls, seconds, workers, balls / seconds, balls / seconds / workers);
     }
     return status;

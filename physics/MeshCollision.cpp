@@ -181,38 +181,45 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
                                    QuickReject reject) const {
     if (!mayHit(start, end)) return CollisionInfo{};
 
-    const Vector3 motion = end - start;
     // A contact needs the centre within |reach| of the triangle (reach is negative for
     // the radius-0 ray, whose capsules and spheres still have |reach|).
     const MoveBounds move(start, end, std::fabs(radius - kContactMargin) + kRejectSlack);
-    EarliestContact faces;
-    EarliestContact edges;
-    EarliestContact corners;
+    TriangleSweep sweep{start, end, end - start, radius, {}, {}, {}};
     // Each kind visits its records in array order (faces i, edges and corners 3i..3i+2),
-    // so the interleaving below gives each kind the same sequence as separate loops; a
-    // rejected triangle's sweeps would all have answered 1.0, which changes nothing.
-    const int count = triangleCount();
-    for (int i = 0; i < count; ++i) {
-        const TriangleBounds& triangle = bounds[i];
-        if (triangle.degenerate) continue;
-        if (reject == QuickReject::on && !mayTouch(triangle, move)) continue;
-        const FaceRecord& face = faceRecords[i];
-        faces.add(faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, radius),
-                  triangle.normal);
-
-        const float approach = dot(triangle.normal, motion);
-        for (int k = 3 * i; k < 3 * i + 3; ++k) {
-            const EdgeRecord& edge = edgeRecords[k];
-            edges.add(edgeSweep(start.transformPoint(edge.toLocal), end.transformPoint(edge.toLocal), edge, radius,
-                                approach),
-                      triangle.normal);
-        }
-        for (int k = 3 * i; k < 3 * i + 3; ++k) {
-            corners.add(vertexSweep(start, end, vertexRecords[k], radius, approach), triangle.normal);
+    // so sweeping triangle by triangle gives each kind the same sequence as separate
+    // loops; a triangle the quick reject skips would have answered 1.0 from all seven
+    // sweeps, which changes nothing. The tree hands its triangles over in ascending
+    // order, so the order-dependent sums are formed as in the full scan.
+    if (reject == QuickReject::on) {
+        triangleTree.collect(bounds, move, candidates);
+        for (const int i : candidates) sweepTriangle(i, sweep);
+    } else {
+        for (int i = 0; i < triangleCount(); ++i) {
+            if (!bounds[static_cast<size_t>(i)].degenerate) sweepTriangle(i, sweep);
         }
     }
-    faces.finish();
-    edges.finish();
-    corners.finish();
-    return chooseContact(faces, edges, corners);
+    sweep.faces.finish();
+    sweep.edges.finish();
+    sweep.corners.finish();
+    return chooseContact(sweep.faces, sweep.edges, sweep.corners);
+}
+
+void Mesh::sweepTriangle(int i, TriangleSweep& sweep) const {
+    const Vector3& start = sweep.start;
+    const Vector3& end = sweep.end;
+    const Vector3& normal = bounds[static_cast<size_t>(i)].normal;
+    const FaceRecord& face = faceRecords[static_cast<size_t>(i)];
+    sweep.faces.add(faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, sweep.radius),
+                    normal);
+
+    const float approach = dot(normal, sweep.motion);
+    for (size_t k = 3 * static_cast<size_t>(i); k < 3 * static_cast<size_t>(i) + 3; ++k) {
+        const EdgeRecord& edge = edgeRecords[k];
+        sweep.edges.add(edgeSweep(start.transformPoint(edge.toLocal), end.transformPoint(edge.toLocal), edge,
+                                  sweep.radius, approach),
+                        normal);
+    }
+    for (size_t k = 3 * static_cast<size_t>(i); k < 3 * static_cast<size_t>(i) + 3; ++k) {
+        sweep.corners.add(vertexSweep(start, end, vertexRecords[k], sweep.radius, approach), normal);
+    }
 }

@@ -28,6 +28,13 @@ void Mesh::rebuildCollisionArrays() {
         for (const VertexRecord& vertex : triangle->vertexRecords()) vertexRecords.push_back(vertex);
         bounds.push_back(boundsOf(*triangle));
     }
+    // The triangles only ever move (a turning flipper): the tree's shape still fits.
+    if (triangleTree.triangleCount() == triangleCount()) {
+        triangleTree.refit(bounds);
+    } else {
+        triangleTree.build(bounds);
+        candidates.reserve(triangles.size());
+    }
 }
 
 void Mesh::computeBox() {

@@ -13,6 +13,7 @@
 #include "physics/CollisionRecords.h"
 #include "physics/MeshCollision.h"
 #include "physics/StepResult.h"
+#include "physics/TriangleTree.h"
 #include "table/Material.h"
 #include "table/Triangle.h"
 
@@ -30,8 +31,9 @@ public:
     // When does a sphere of `radius` moving from start to end first touch this mesh,
     // and with which normal? t = 1.0 means never.
     virtual CollisionInfo collide(const Vector3& start, const Vector3& end, float radius) const;
-    // The same query without the per-triangle quick reject (box and plane): every face,
-    // edge and corner is swept. collide() answers bit for bit the same; this is its reference.
+    // The same query without the tree and the per-triangle quick reject (box and plane):
+    // every face, edge and corner is swept. collide() answers bit for bit the same; this
+    // is its reference.
     CollisionInfo collideExhaustive(const Vector3& start, const Vector3& end, float radius) const;
 
     // The ball's velocity after touching this mesh; the base is the damped reflection.
@@ -65,7 +67,15 @@ protected:
 
 private:
     enum class QuickReject { on, off };
+    // One query in progress: its move and the earliest contact of each kind so far.
+    struct TriangleSweep {
+        Vector3 start, end, motion;
+        float radius;
+        EarliestContact faces, edges, corners;
+    };
     CollisionInfo sweepTriangles(const Vector3& start, const Vector3& end, float radius, QuickReject reject) const;
+    // The face, three edges and three corners of triangle i, added to the sweep.
+    void sweepTriangle(int i, TriangleSweep& sweep) const;
 
     Material* meshMaterial;
     int meshIndex;
@@ -74,6 +84,10 @@ private:
     std::vector<EdgeRecord> edgeRecords;     // three per triangle: V0->V1, V2->V1, V2->V0
     std::vector<VertexRecord> vertexRecords; // three per triangle: V0, V1, V2
     std::vector<TriangleBounds> bounds;      // one per triangle, rebuilt with the records
+    TriangleTree triangleTree;               // over `bounds`: built with the mesh, refitted on a move
+    // The triangles one query sweeps, room for all of them reserved with the records so
+    // that no query allocates. Queries run one at a time (the game is single-threaded).
+    mutable std::vector<int> candidates;
     Vector3 lowCorner;
     Vector3 highCorner;
 };

@@ -39,6 +39,26 @@ void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
     exitFatal();
 }
 
+// The smaller root tau of |w + tau d|^2 = reach^2 (d not zero): when a centre at w from
+// a feature, moving by d, first comes within reach of it. NaN when it never does. Worked
+// in double: for a ray straight through an edge or a corner, b^2 and 4ac agree in all
+// but their last float digits (the ray's radius-0 reach is only 0.001), so in float
+// their difference is noise and often negative, and the ray would pass straight
+// through the table. The products of floats are exact in double, and what remains
+// of the difference is good to some 1e-13.
+float firstReach(const Vector3& w, const Vector3& d, float radius) {
+    const double reach = static_cast<double>(radius) - static_cast<double>(kContactMargin);
+    auto dotd = [](const Vector3& u, const Vector3& v) {
+        return static_cast<double>(u.x) * v.x + static_cast<double>(u.y) * v.y + static_cast<double>(u.z) * v.z;
+    };
+    const double a = dotd(d, d);
+    const double b = 2.0 * dotd(w, d);
+    const double c = dotd(w, w) - reach * reach;
+    const double disc = b * b - 4.0 * a * c;
+    if (disc < 0.0) return std::nanf("");
+    return static_cast<float>((-b - std::sqrt(disc)) / (2.0 * a));  // a > 0: the smaller root
+}
+
 bool isStandard(const Vector3& start) { return start.x == 0.0f && start.y == 0.0f && start.z == 0.0f; }
 
 }  // namespace
@@ -136,17 +156,9 @@ float edgeSweep(const Vector3& s, const Vector3& e, const EdgeRecord& edge, floa
     if (!startStandard || edge.ends[1].y != 0.0f || edge.ends[1].z != 0.0f) failNonStandardEdge(edge, !startStandard);
     if (s.y == e.y && s.z == e.z) return kNoContact;  // along the edge, or no motion
 
-    // |centre - axis|^2 = reach^2 along the motion: a tau^2 + b tau + c = 0.
-    const float reach = radius - kContactMargin;
-    const float dy = e.y - s.y;
-    const float dz = e.z - s.z;
-    const float a = dy * dy + dz * dz;
-    const float b = 2.0f * (dy * s.y + dz * s.z);
-    const float c = s.y * s.y + s.z * s.z - reach * reach;
-    const float disc = b * b - 4.0f * a * c;
-    if (disc < 0.0f) return kNoContact;
-    const float tau = (-b - std::sqrt(disc)) / (2.0f * a);  // a > 0: the smaller root
-    if (tau < 0.0f || tau > 1.0f) return kNoContact;
+    // The centre's distance from the axis (in y and z) reaches `reach` along the motion.
+    const float tau = firstReach(Vector3{0.0f, s.y, s.z}, Vector3{0.0f, e.y - s.y, e.z - s.z}, radius);
+    if (!(tau >= 0.0f && tau <= 1.0f)) return kNoContact;  // NaN: never that close
 
     const float u = s.x + (e.x - s.x) * tau;
     if (u < 0.0f || u > edge.ends[1].x) return kNoContact;  // beyond an end: a corner's case
@@ -155,17 +167,10 @@ float edgeSweep(const Vector3& s, const Vector3& e, const EdgeRecord& edge, floa
 
 float vertexSweep(const Vector3& start, const Vector3& end, const VertexRecord& vertex, float radius,
                   float approach) {
-    const float reach = radius - kContactMargin;
     const Vector3 d = end - start;
-    const Vector3 w = start - vertex.position;
-    const float a = dot(d, d);
-    const float b = 2.0f * dot(w, d);
-    const float c = dot(w, w) - reach * reach;
-    const float disc = b * b - 4.0f * a * c;
-    if (disc < 0.0f) return kNoContact;
-    if (a == 0.0f) return kNoContact;
-    const float tau = (-b - std::sqrt(disc)) / (2.0f * a);  // a > 0: the smaller root
-    if (tau < 0.0f || tau > 1.0f) return kNoContact;
+    if (d == Vector3{}) return kNoContact;
+    const float tau = firstReach(start - vertex.position, d, radius);
+    if (!(tau >= 0.0f && tau <= 1.0f)) return kNoContact;  // NaN: never that close
     return approach <= 0.0f ? tau : kNoContact;
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 
 #include "flippers/FlipperMesh.h"
+#include "physics/FixtureTable.h"
 #include "support/GlContext.h"
 #include "table/Mesh.h"
 
@@ -236,6 +238,31 @@ TEST_F(MeshCollisionTest, HeightRayRegistersOnlyBeyondTheMargin) {
     const CollisionInfo through = floor.collide({0.5f, 4, -0.5f}, {0.5f, -1, -0.5f}, 0.0f);
     EXPECT_NEAR(4.001f / 5.0f, through.t, kFrameTolerance);
     EXPECT_EQ(Vector3(0, 1, 0), through.normal);
+}
+
+TEST_F(MeshCollisionTest, HeightRaysExactlyOnTheBoundaryEdgeOfASlopedFaceAllRegister) {
+    // The face's left edge runs up the table in the plane x = 0, so a vertical ray at
+    // x = 0 passes exactly through it: only the edge's capsule can stop the ray there.
+    constexpr int kRays = 4000;
+    for (const float rise : {0.3f, 1.0f, 2.5f}) {
+        SCOPED_TRACE(rise);
+        TriangleList triangles;
+        fixture::addFacing(triangles, {0, 0.5f, 0}, {0, 0.5f + rise, -4}, {3, 0.5f, 0}, {0, 1, 0});
+        const Mesh slope(std::move(triangles), nullptr, "slope", 0);
+        int misses = 0;
+        float worst = 0.0f;
+        for (int k = 1; k < kRays; ++k) {
+            const float z = -4.0f * static_cast<float>(k) / kRays;
+            const CollisionInfo c = slope.collide({0, 4, z}, {0, 0, z}, 0.0f);
+            if (c.t == 1.0f) ++misses;
+            // The capsule of radius margin around the edge, met from above.
+            const float edgeHeight = 0.5f + rise * (z / -4.0f);
+            const float met = (1.0f - c.t) * 4.0f;
+            worst = std::max(worst, std::fabs(met - edgeHeight));
+        }
+        EXPECT_EQ(0, misses);
+        EXPECT_LT(worst, 2.0f * kContactMargin);
+    }
 }
 
 TEST_F(MeshCollisionTest, SharedEdgeHitAtTheSameTimeSumsBothNormals) {

@@ -10,9 +10,14 @@ Mesh::Mesh(TriangleList meshTriangles, Material* material, std::string name, int
     computeBox();
 }
 
-Mesh::~Mesh() = default;
+Mesh::~Mesh() {
+    // Without a current context (the window is gone at exit) GL ignores the call; the
+    // list died with its context.
+    if (geometryList != 0) glDeleteLists(geometryList, 1);
+}
 
 void Mesh::rebuildCollisionArrays() {
+    geometryChanged = true;
     // clear() keeps the capacity: a turning flipper rebuilds without allocating.
     faceRecords.clear();
     edgeRecords.clear();
@@ -75,7 +80,25 @@ void Mesh::draw() {
     } else {
         glColor3f(1.0f, 1.0f, 1.0f);
     }
-    for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->draw();
+    drawTriangles();
+}
+
+void Mesh::drawTriangles() {
+    if (geometryList == 0) geometryList = glGenLists(1);
+    if (geometryList == 0) {
+        // No list to be had: draw them one by one, as they are.
+        for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->draw();
+        return;
+    }
+    if (geometryChanged) {
+        // The same calls, in the same order, as drawing them directly; the list also
+        // leaves the last triangle's normal current, as direct drawing does.
+        glNewList(geometryList, GL_COMPILE);
+        for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->draw();
+        glEndList();
+        geometryChanged = false;
+    }
+    glCallList(geometryList);
 }
 
 Vector3 dampedReflection(const Vector3& velocity, const Vector3& normal) {

@@ -40,13 +40,16 @@ public:
     virtual Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
                             const Vector3& normal, float remaining, float fraction, StepResult& result);
 
-    // Sets the material (or white) and draws every triangle in immediate mode.
+    // Sets the material (or white) and draws every triangle: one GL_TRIANGLES block
+    // each, compiled into a display list at the first draw and again after the
+    // triangles moved, so a frame costs one call per mesh.
     virtual void draw();
 
     // Box pre-test of collide(): the segment against the box grown by 0.211.
     virtual bool mayHit(const Vector3& start, const Vector3& end) const;
 
-    // Rebuilds the flat face, edge and vertex arrays from the triangles.
+    // Rebuilds the flat face, edge and vertex arrays from the triangles (and has the
+    // next draw compile them anew).
     void rebuildCollisionArrays();
     void computeBox();
     Vector3 firstTriangleNormal() const;
@@ -76,6 +79,8 @@ private:
     CollisionInfo sweepTriangles(const Vector3& start, const Vector3& end, float radius, QuickReject reject) const;
     // The face, three edges and three corners of triangle i, added to the sweep.
     void sweepTriangle(int i, TriangleSweep& sweep) const;
+    // The triangles through the display list, compiled first when they are new or moved.
+    void drawTriangles();
 
     Material* meshMaterial;
     int meshIndex;
@@ -90,6 +95,8 @@ private:
     mutable std::vector<int> candidates;
     Vector3 lowCorner;
     Vector3 highCorner;
+    unsigned int geometryList = 0;  // GL display list name; 0 until the first draw
+    bool geometryChanged = true;    // the list (if any) no longer shows the triangles
 };
 
 // The base response: R = v - 2 (v.n) n, scaled by (1 - 0.4 c) with c the cosine

@@ -91,10 +91,14 @@ void Mesh::drawTriangles() {
         return;
     }
     if (geometryChanged) {
-        // The same calls, in the same order, as drawing them directly; the list also
-        // leaves the last triangle's normal current, as direct drawing does.
+        // The same triangles in the same order, each corner with its triangle's normal,
+        // as drawing them one by one gives; the list also leaves the last normal current.
+        // They go into one GL_TRIANGLES block: a normal set between blocks would cut
+        // the compiled list into one draw per triangle.
         glNewList(geometryList, GL_COMPILE);
-        for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->draw();
+        glBegin(GL_TRIANGLES);
+        for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->sendCorners();
+        glEnd();
         glEndList();
         geometryChanged = false;
     }

@@ -1,0 +1,368 @@
+// How the cost of the table grows with its size: ball sweeps and height rays asked of
+// every mesh, the height-map generation, and the frame's drawing, on bumpy playfields
+// of 2,000 / 20,000 / 200,000 triangles in one mesh or spread over 20, and on the
+// shipped table with the moves of a recorded play. Each prints its time and the
+// allocations it made per query, step or frame. LevelStart times building a level of
+// a million triangles (their collision frames, the tree) and its height map.
+//
+// Draw modes: 0 = Mesh::draw as the game does it, 1 = every triangle in its own
+// begin/end block, 2 = client-side vertex arrays (one glDrawArrays per mesh).
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "game/Game.h"
+#include "game/Mission.h"
+#include "physics/World.h"
+#include "platform/DebugChannel.h"
+#include "support/GameView.h"
+#include "support/GlContext.h"
+#include "support/TempDir.h"
+#include "table/Level.h"
+#include "table/MeshKinds.h"
+
+namespace {
+
+constexpr float kBallRadius = 0.21f;
+constexpr float kMoveLength = 1.5f;  // units: a long sub-step of a fast ball
+constexpr float kBumpHeight = 0.3f;  // units: the playfield's random relief
+constexpr int kMoves = 4096;
+constexpr float kGameStep = 0.033333335f;
+constexpr int kPlaySteps = 300 * 30;  // five minutes of play
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A playfield (x 0..11, z 0..-20) of cellsX x cellsZ cells, two triangles each, with
+// random heights at the grid points, every triangle facing up; the rows of cells are
+// dealt out in `meshCount` bands of one mesh each. An orientation mesh comes last.
+std::unique_ptr<Level> playfieldLevel(int cellsX, int cellsZ, int meshCount) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> bump(0.0f, kBumpHeight);
+    std::vector<float> heights(static_cast<size_t>((cellsX + 1) * (cellsZ + 1)));
+    for (float& h : heights) h = bump(random);
+    auto point = [&](int i, int k) {
+        return Vector3{11.0f * static_cast<float>(i) / static_cast<float>(cellsX),
+                       heights[static_cast<size_t>(k * (cellsX + 1) + i)],
+                       -20.0f * static_cast<float>(k) / static_cast<float>(cellsZ)};
+    };
+    auto level = std::make_unique<Level>();
+    for (int band = 0; band < meshCount; ++band) {
+        TriangleList triangles;
+        for (int k = band * cellsZ / meshCount; k < (band + 1) * cellsZ / meshCount; ++k) {
+            for (int i = 0; i < cellsX; ++i) {
+                triangles.push_back(std::make_unique<Triangle>(point(i, k), point(i, k + 1), point(i + 1, k)));
+                triangles.push_back(std::make_unique<Triangle>(point(i + 1, k), point(i, k + 1), point(i + 1, k + 1)));
+            }
+        }
+        level->meshes.push_back(std::make_unique<Mesh>(std::move(triangles), nullptr, "band", band));
+    }
+    TriangleList floor;
+    floor.push_back(std::make_unique<Triangle>(Vector3{0, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 0, 0}));
+    auto orientation = std::make_unique<OrientationMesh>(std::move(floor), nullptr, "orientation", meshCount);
+    level->orientation = orientation.get();
+    level->meshes.push_back(std::move(orientation));
+    return level;
+}
+
+// Cells for 2,000 / 20,000 / 200,000 / 1,000,000 triangles.
+std::unique_ptr<Level> playfieldOfSize(int triangles, int meshCount) {
+    switch (triangles) {
+    case 2000: return playfieldLevel(25, 40, meshCount);
+    case 20000: return playfieldLevel(50, 200, meshCount);
+    case 200000: return playfieldLevel(250, 400, meshCount);
+    default: return playfieldLevel(500, 1000, meshCount);
+    }
+}
+
+// Built once per size and spread (building needs GL and takes a while).
+const Level& playfield(int triangles, int meshCount) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Level>> levels;
+    std::unique_ptr<Level>& level = levels[{triangles, meshCount}];
+    if (!level) {
+        ensureGlContext();
+        level = playfieldOfSize(triangles, meshCount);
+    }
+    return *level;
+}
+
+struct Move {
+    Vector3 start;
+    Vector3 end;
+    float radius;
+};
+
+// Ball moves anywhere over the table, from touching the relief to well above it.
+std::vector<Move> randomMoves() {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(0.0f, 11.0f);
+    std::uniform_real_distribution<float> z(-20.0f, 0.0f);
+    std::uniform_real_distribution<float> y(0.0f, 1.2f);
+    std::normal_distribution<float> direction(0.0f, 1.0f);
+    std::vector<Move> moves;
+    for (int i = 0; i < kMoves; ++i) {
+        const Vector3 start{x(random), y(random), z(random)};
+        const Vector3 heading = normalized({direction(random), direction(random), direction(random)});
+        moves.push_back({start, start + kMoveLength * heading, kBallRadius});
+    }
+    return moves;
+}
+
+// The height map's rays: 111 x 201 points 0.1 apart, straight down from y 4 to 0.
+std::vector<Move> heightRays() {
+    std::vector<Move> rays;
+    for (int i = 0; i < World::kGridRows; ++i) {
+        for (int k = 0; k < World::kGridColumns; ++k) {
+            const float x = 0.1f * static_cast<float>(i);
+            const float z = -0.1f * static_cast<float>(k);
+            rays.push_back({{x, 4.0f, z}, {x, 0.0f, z}, 0.0f});
+        }
+    }
+    return rays;
+}
+
+// Asks every mesh of the level about one move after another, as the physics step
+// and the height map do; the time is per move (all meshes).
+void askEveryMesh(benchmark::State& state, const Level& level, const std::vector<Move>& moves) {
+    size_t next = 0;
+    double hits = 0;
+    const std::uint64_t allocationsBefore = allocationCount();
+    for (auto _ : state) {
+        const Move& move = moves[next];
+        next = next + 1 == moves.size() ? 0 : next + 1;
+        float earliest = 1.0f;
+        for (const std::unique_ptr<Mesh>& mesh : level.meshes) {
+            earliest = std::min(earliest, mesh->collide(move.start, move.end, move.radius).t);
+        }
+        benchmark::DoNotOptimize(earliest);
+        if (earliest < 1.0f) hits += 1;
+    }
+    const double queries = static_cast<double>(state.iterations());
+    state.counters["hit share"] = hits / queries;
+    state.counters["allocs/query"] = static_cast<double>(allocationCount() - allocationsBefore) / queries;
+}
+
+void Sweeps(benchmark::State& state) {
+    static const std::vector<Move> moves = randomMoves();
+    askEveryMesh(state, playfield(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), moves);
+}
+
+void Rays(benchmark::State& state) {
+    static const std::vector<Move> rays = heightRays();
+    askEveryMesh(state, playfield(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), rays);
+}
+
+// Binds a level with no height file in the working folder: the height map is cast.
+double generateHeightMap(const Level& level) {
+    const ScopedTempDir folder;
+    const DebugCapture quiet;
+    Ball ball{{5.0f, 0.0f, -5.0f}, {}, kBallRadius};
+    World world{ball};
+    const Clock::time_point start = Clock::now();
+    world.bindLevel(level);
+    return secondsSince(start);
+}
+
+void HeightMapCast(benchmark::State& state) {
+    const Level& level = playfield(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) state.SetIterationTime(generateHeightMap(level));
+}
+
+// The shipped table (data/) in a game of its own, in a folder of its own.
+struct ShippedTable {
+    ShippedTable() {
+        ensureGlContext();
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PINBALL_SOURCE_DIR) / "data")) {
+            std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
+        }
+        level.load("asciitest.txt");
+        game.bindLevel(level);
+        game.addMission(makeTableMission());
+        setHoleHitHandler([this] {
+            game.holeHit();
+            if (game.isOver()) game.newGame();
+        });
+    }
+    ~ShippedTable() { setHoleHitHandler(nullptr); }
+    ShippedTable(const ShippedTable&) = delete;
+    ShippedTable& operator=(const ShippedTable&) = delete;
+
+    // One game step with random flipper presses; a ball at rest on the plate is
+    // launched. Records the step's moves (the first heading and every piece of path).
+    StepResult step(std::mt19937& random, std::vector<Move>* moves) {
+        constexpr unsigned kToggleChance = 15;  // percent per step
+        if (random() % 100 < kToggleChance) leftHeld = !leftHeld;
+        if (random() % 100 < kToggleChance) rightHeld = !rightHeld;
+        if (leftHeld) game.pressLeftFlipper();
+        if (rightHeld) game.pressRightFlipper();
+        World& world = game.world();
+        const Ball& ball = world.ball();
+        if (moves != nullptr) moves->push_back({ball.position(), ball.position() + kGameStep * ball.velocity(), kBallRadius});
+        StepResult result = world.step(kGameStep);
+        game.applyStep(result);
+        if (moves != nullptr) {
+            for (const Segment& piece : result.segments) moves->push_back({piece.from, piece.to, kBallRadius});
+        }
+        constexpr float kLaneX = 9.95f;
+        constexpr float kStillSpeed = 0.05f;
+        if (ball.position().x > kLaneX && length(ball.velocity()) < kStillSpeed) game.launch(50.0f);
+        quiet.clear();
+        return result;
+    }
+
+    ScopedTempDir folder;
+    DebugCapture quiet;
+    Level level;
+    Game game;
+    bool leftHeld = false;
+    bool rightHeld = false;
+};
+
+ShippedTable& shippedTable() {
+    static ShippedTable table;
+    return table;
+}
+
+const std::vector<Move>& recordedPlay() {
+    static const std::vector<Move> moves = [] {
+        std::vector<Move> recorded;
+        std::mt19937 random(4242);
+        for (int s = 0; s < kPlaySteps; ++s) shippedTable().step(random, &recorded);
+        return recorded;
+    }();
+    return moves;
+}
+
+void ShippedTableSweeps(benchmark::State& state) { askEveryMesh(state, shippedTable().level, recordedPlay()); }
+
+void ShippedTableRays(benchmark::State& state) {
+    static const std::vector<Move> rays = heightRays();
+    askEveryMesh(state, shippedTable().level, rays);
+}
+
+void ShippedTableHeightMap(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(generateHeightMap(shippedTable().level));
+}
+
+// Five minutes of play, every step timed: median and 99th percentile.
+void ShippedTableStep(benchmark::State& state) {
+    ShippedTable& table = shippedTable();
+    std::vector<double> micros;
+    micros.reserve(kPlaySteps);
+    std::mt19937 random(99);
+    for (auto _ : state) {
+        micros.clear();
+        for (int s = 0; s < kPlaySteps; ++s) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(table.step(random, nullptr));
+            micros.push_back(secondsSince(start) * 1e6);
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+
+// What one draw mode needs: for vertex arrays, each mesh's corners and normals.
+struct VertexArrays {
+    explicit VertexArrays(const Level& level) {
+        for (const std::unique_ptr<Mesh>& mesh : level.meshes) {
+            std::vector<float>& points = positions.emplace_back();
+            std::vector<float>& directions = normals.emplace_back();
+            for (int i = 0; i < mesh->triangleCount(); ++i) {
+                const Triangle& triangle = mesh->triangle(i);
+                for (const Vector3& corner : triangle.corners) {
+                    points.insert(points.end(), {corner.x, corner.y, corner.z});
+                    directions.insert(directions.end(), {triangle.normal.x, triangle.normal.y, triangle.normal.z});
+                }
+            }
+        }
+    }
+    std::vector<std::vector<float>> positions;
+    std::vector<std::vector<float>> normals;
+};
+
+void setMaterial(const Mesh& mesh) {
+    if (const Material* material = mesh.material()) {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material->ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material->diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material->specular);
+    } else {
+        glColor3f(1.0f, 1.0f, 1.0f);
+    }
+}
+
+void drawFrame(const Level& level, int mode, const VertexArrays& arrays) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (size_t m = 0; m < level.meshes.size(); ++m) {
+        Mesh& mesh = *level.meshes[m];
+        if (mode == 0) {
+            mesh.draw();
+            continue;
+        }
+        if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) continue;
+        setMaterial(mesh);
+        if (mode == 1) {
+            for (int i = 0; i < mesh.triangleCount(); ++i) mesh.triangle(i).draw();
+            continue;
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, arrays.positions[m].data());
+        glNormalPointer(GL_FLOAT, 0, arrays.normals[m].data());
+        glDrawArrays(GL_TRIANGLES, 0, 3 * mesh.triangleCount());
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    glFinish();  // the software renderer draws when asked to finish
+}
+
+// range(0): 0 = the shipped table, else a playfield of that many triangles in one mesh.
+void Draw(benchmark::State& state) {
+    const Level& level = state.range(0) == 0 ? shippedTable().level : playfield(static_cast<int>(state.range(0)), 1);
+    const int mode = static_cast<int>(state.range(1));
+    const VertexArrays arrays(level);
+    const GameView view;
+    drawFrame(level, mode, arrays);  // the first frame loads textures and compiles
+    const std::uint64_t allocationsBefore = allocationCount();
+    for (auto _ : state) drawFrame(level, mode, arrays);
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
+}
+
+// A level of a million triangles in one mesh: building it (frames, arrays, tree) and
+// casting its height map.
+void LevelStart(benchmark::State& state) {
+    ensureGlContext();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const std::unique_ptr<Level> level = playfieldOfSize(static_cast<int>(state.range(0)), 1);
+        const double built = secondsSince(start);
+        const double cast = generateHeightMap(*level);
+        state.SetIterationTime(built + cast);
+        state.counters["build_s"] = built;
+        state.counters["heightmap_s"] = cast;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Sweeps)->ArgsProduct({{2000, 20000, 200000}, {1, 20}});
+BENCHMARK(Rays)->ArgsProduct({{2000, 20000, 200000}, {1, 20}});
+BENCHMARK(HeightMapCast)->ArgsProduct({{2000, 20000, 200000}, {1, 20}})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShippedTableSweeps);
+BENCHMARK(ShippedTableRays);
+BENCHMARK(ShippedTableHeightMap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShippedTableStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelStart)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -7,6 +7,7 @@
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/RenderThreads.h"
 #include "app/StartUp.h"
 #include "app/WindowEvents.h"
 #include "game/Game.h"
@@ -35,6 +36,7 @@ void initGlut() {
 
 int main() {
     setenv(kX11WindowClassVariable, kWindowClass, 1);
+    chooseRenderThreads();
     Display& display = Display::instance();
     display.width = kStartWidth;
     display.height = kStartHeight;

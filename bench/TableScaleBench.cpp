@@ -136,20 +136,22 @@ std::vector<Move> heightRays() {
 void askEveryMesh(benchmark::State& state, const Level& level, const std::vector<Move>& moves) {
     size_t next = 0;
     double hits = 0;
-    const std::uint64_t allocationsBefore = allocationCount();
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
         const Move& move = moves[next];
         next = next + 1 == moves.size() ? 0 : next + 1;
+        const std::uint64_t allocationsBefore = allocationCount();
         float earliest = 1.0f;
         for (const std::unique_ptr<Mesh>& mesh : level.meshes) {
             earliest = std::min(earliest, mesh->collide(move.start, move.end, move.radius).t);
         }
+        allocations += allocationCount() - allocationsBefore;
         benchmark::DoNotOptimize(earliest);
         if (earliest < 1.0f) hits += 1;
     }
     const double queries = static_cast<double>(state.iterations());
     state.counters["hit share"] = hits / queries;
-    state.counters["allocs/query"] = static_cast<double>(allocationCount() - allocationsBefore) / queries;
+    state.counters["allocs/query"] = static_cast<double>(allocations) / queries;
 }
 
 void Sweeps(benchmark::State& state) {
@@ -260,14 +262,20 @@ void ShippedTableStep(benchmark::State& state) {
     std::vector<double> micros;
     micros.reserve(kPlaySteps);
     std::mt19937 random(99);
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
         micros.clear();
+        allocations = 0;
         for (int s = 0; s < kPlaySteps; ++s) {
+            const std::uint64_t allocationsBefore = allocationCount();
             const Clock::time_point start = Clock::now();
             benchmark::DoNotOptimize(table.step(random, nullptr));
             micros.push_back(secondsSince(start) * 1e6);
+            allocations += allocationCount() - allocationsBefore;
         }
     }
+    // A step's result holds its pieces of path in a vector: those are its allocations.
+    state.counters["allocs/step"] = static_cast<double>(allocations) / kPlaySteps;
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
@@ -334,10 +342,13 @@ void Draw(benchmark::State& state) {
     const VertexArrays arrays(level);
     const GameView view;
     drawFrame(level, mode, arrays);  // the first frame loads textures and compiles
-    const std::uint64_t allocationsBefore = allocationCount();
-    for (auto _ : state) drawFrame(level, mode, arrays);
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t allocationsBefore = allocationCount();
+        drawFrame(level, mode, arrays);
+        allocations += allocationCount() - allocationsBefore;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 // A level of a million triangles in one mesh: building it (frames, arrays, tree) and

@@ -24,6 +24,32 @@ void growBy(Vector3& low, Vector3& high, const Vector3& otherLow, const Vector3&
     }
 }
 
+// Does the segment of the move pass through the box grown by the move's distance? A
+// centre that keeps farther than that from the box keeps as far from every triangle
+// in it, and the sweeps need it within |reach| (the distance adds a slack for
+// rounding), as the plane test of mayTouch() relies on too.
+bool segmentMeets(const Vector3& low, const Vector3& high, const MoveBounds& move) {
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float s = move.start[axis];
+        const float d = move.end[axis] - s;
+        const float lo = low[axis] - move.distance;
+        const float hi = high[axis] + move.distance;
+        if (d == 0.0f) {
+            if (s < lo || s > hi) return false;
+            continue;
+        }
+        float t0 = (lo - s) / d;
+        float t1 = (hi - s) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (leave < enter) return false;
+    }
+    return true;
+}
+
 float centre(const TriangleBounds& triangle, int axis) { return triangle.low[axis] + triangle.high[axis]; }
 
 }  // namespace
@@ -107,7 +133,7 @@ void TriangleTree::collect(const std::vector<TriangleBounds>& bounds, const Move
     while (depth > 0) {
         const int at = pending[--depth];
         const Node& node = nodes[static_cast<size_t>(at)];
-        if (!boxesMeet(node.low, node.high, move)) continue;
+        if (!boxesMeet(node.low, node.high, move) || !segmentMeets(node.low, node.high, move)) continue;
         if (node.count == 0) {
             pending[depth++] = node.first;
             pending[depth++] = at + 1;
@@ -116,7 +142,10 @@ void TriangleTree::collect(const std::vector<TriangleBounds>& bounds, const Move
         for (int i = node.first; i < node.first + node.count; ++i) {
             const int triangle = order[static_cast<size_t>(i)];
             const TriangleBounds& triangleBounds = bounds[static_cast<size_t>(triangle)];
-            if (!triangleBounds.degenerate && mayTouch(triangleBounds, move)) found.push_back(triangle);
+            if (!triangleBounds.degenerate && mayTouch(triangleBounds, move) &&
+                segmentMeets(triangleBounds.low, triangleBounds.high, move)) {
+                found.push_back(triangle);
+            }
         }
     }
     std::sort(found.begin(), found.end());

@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchScenes.h"
 #include "game/Game.h"
 #include "game/Mission.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
+#include "support/DirectDrawing.h"
 #include "support/GameView.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
@@ -33,47 +35,13 @@
 namespace {
 
 constexpr float kBallRadius = 0.21f;
-constexpr float kMoveLength = 1.5f;  // units: a long sub-step of a fast ball
-constexpr float kBumpHeight = 0.3f;  // units: the playfield's random relief
-constexpr int kMoves = 4096;
+const float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kGameStep = 0.033333335f;
 constexpr int kPlaySteps = 300 * 30;  // five minutes of play
 
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// A playfield (x 0..11, z 0..-20) of cellsX x cellsZ cells, two triangles each, with
-// random heights at the grid points, every triangle facing up; the rows of cells are
-// dealt out in `meshCount` bands of one mesh each. An orientation mesh comes last.
-std::unique_ptr<Level> playfieldLevel(int cellsX, int cellsZ, int meshCount) {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> bump(0.0f, kBumpHeight);
-    std::vector<float> heights(static_cast<size_t>((cellsX + 1) * (cellsZ + 1)));
-    for (float& h : heights) h = bump(random);
-    auto point = [&](int i, int k) {
-        return Vector3{11.0f * static_cast<float>(i) / static_cast<float>(cellsX),
-                       heights[static_cast<size_t>(k * (cellsX + 1) + i)],
-                       -20.0f * static_cast<float>(k) / static_cast<float>(cellsZ)};
-    };
-    auto level = std::make_unique<Level>();
-    for (int band = 0; band < meshCount; ++band) {
-        TriangleList triangles;
-        for (int k = band * cellsZ / meshCount; k < (band + 1) * cellsZ / meshCount; ++k) {
-            for (int i = 0; i < cellsX; ++i) {
-                triangles.push_back(std::make_unique<Triangle>(point(i, k), point(i, k + 1), point(i + 1, k)));
-                triangles.push_back(std::make_unique<Triangle>(point(i + 1, k), point(i, k + 1), point(i + 1, k + 1)));
-            }
-        }
-        level->meshes.push_back(std::make_unique<Mesh>(std::move(triangles), nullptr, "band", band));
-    }
-    TriangleList floor;
-    floor.push_back(std::make_unique<Triangle>(Vector3{0, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 0, 0}));
-    auto orientation = std::make_unique<OrientationMesh>(std::move(floor), nullptr, "orientation", meshCount);
-    level->orientation = orientation.get();
-    level->meshes.push_back(std::move(orientation));
-    return level;
-}
 
 // Cells for 2,000 / 20,000 / 200,000 / 1,000,000 triangles.
 std::unique_ptr<Level> playfieldOfSize(int triangles, int meshCount) {
@@ -94,41 +62,6 @@ const Level& playfield(int triangles, int meshCount) {
         level = playfieldOfSize(triangles, meshCount);
     }
     return *level;
-}
-
-struct Move {
-    Vector3 start;
-    Vector3 end;
-    float radius;
-};
-
-// Ball moves anywhere over the table, from touching the relief to well above it.
-std::vector<Move> randomMoves() {
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> x(0.0f, 11.0f);
-    std::uniform_real_distribution<float> z(-20.0f, 0.0f);
-    std::uniform_real_distribution<float> y(0.0f, 1.2f);
-    std::normal_distribution<float> direction(0.0f, 1.0f);
-    std::vector<Move> moves;
-    for (int i = 0; i < kMoves; ++i) {
-        const Vector3 start{x(random), y(random), z(random)};
-        const Vector3 heading = normalized({direction(random), direction(random), direction(random)});
-        moves.push_back({start, start + kMoveLength * heading, kBallRadius});
-    }
-    return moves;
-}
-
-// The height map's rays: 111 x 201 points 0.1 apart, straight down from y 4 to 0.
-std::vector<Move> heightRays() {
-    std::vector<Move> rays;
-    for (int i = 0; i < World::kGridRows; ++i) {
-        for (int k = 0; k < World::kGridColumns; ++k) {
-            const float x = 0.1f * static_cast<float>(i);
-            const float z = -0.1f * static_cast<float>(k);
-            rays.push_back({{x, 4.0f, z}, {x, 0.0f, z}, 0.0f});
-        }
-    }
-    return rays;
 }
 
 // Asks every mesh of the level about one move after another, as the physics step
@@ -300,16 +233,6 @@ struct VertexArrays {
     std::vector<std::vector<float>> normals;
 };
 
-void setMaterial(const Mesh& mesh) {
-    if (const Material* material = mesh.material()) {
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material->ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material->diffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material->specular);
-    } else {
-        glColor3f(1.0f, 1.0f, 1.0f);
-    }
-}
-
 void drawFrame(const Level& level, int mode, const VertexArrays& arrays) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (size_t m = 0; m < level.meshes.size(); ++m) {
@@ -318,12 +241,12 @@ void drawFrame(const Level& level, int mode, const VertexArrays& arrays) {
             mesh.draw();
             continue;
         }
-        if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) continue;
-        setMaterial(mesh);
         if (mode == 1) {
-            for (int i = 0; i < mesh.triangleCount(); ++i) mesh.triangle(i).draw();
+            drawMeshDirectly(mesh, kNoEmission);
             continue;
         }
+        if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) continue;
+        setMeshMaterial(mesh);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, arrays.positions[m].data());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "play/PlayTable.h"
+#include "support/DirectDrawing.h"
 #include "support/GameView.h"
 #include "table/MeshKinds.h"
 
@@ -31,23 +32,6 @@ std::vector<unsigned char> frame(Draw draw) {
     return pixels;
 }
 
-// A mesh as it was drawn before display lists: its material (or white), then one
-// begin/end block per triangle; a bumper between its emission and none.
-void drawDirectly(const Mesh& mesh, const float* emission) {
-    if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) return;
-    const bool bumper = dynamic_cast<const BumperMesh*>(&mesh) != nullptr;
-    if (bumper) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
-    if (const Material* material = mesh.material()) {
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material->ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material->diffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material->specular);
-    } else {
-        glColor3f(1.0f, 1.0f, 1.0f);
-    }
-    for (int i = 0; i < mesh.triangleCount(); ++i) mesh.triangle(i).draw();
-    if (bumper) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
-}
-
 // The table drawn by the game and drawn directly, compared byte for byte.
 ::testing::AssertionResult drawsAsDirectly(PlayTable& table) {
     const GameView view;
@@ -59,7 +43,7 @@ void drawDirectly(const Mesh& mesh, const float* emission) {
     const std::vector<unsigned char> compiled = frame([&] { table.game().world().draw(true); });
     const std::vector<unsigned char> direct = frame([&] {
         table.ball().draw();
-        for (size_t i = 0; i < table.level().meshes.size(); ++i) drawDirectly(*table.level().meshes[i], emissions[i]);
+        for (size_t i = 0; i < table.level().meshes.size(); ++i) drawMeshDirectly(*table.level().meshes[i], emissions[i]);
     });
     size_t lit = 0;
     for (size_t i = 0; i < compiled.size(); i += 4) lit += compiled[i] + compiled[i + 1] + compiled[i + 2] > 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 // The tree under every mesh on the shipped table: three minutes of real play (launches,
 // random flipper presses, the flippers turning) with every move of every step asked
-// of every mesh twice, through the tree and by the full sweep, and compared bit for bit.
+// of every mesh twice, through the tree and by the full sweep, and compared bit for
+// bit; and the same for the height map's rays.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "physics/World.h"
 #include "play/PlayTable.h"
 #include "tools/tablebuilder/TableFrame.h"
 
@@ -57,6 +59,24 @@ TEST(RecordedPlayCollision, EveryMoveOfThreeMinutesOfPlayAnswersLikeTheFullSweep
         }
     }
     EXPECT_GT(contacts, moves / 10);  // the play touched the table often
+}
+
+TEST(RecordedPlayCollision, EveryHeightRayAnswersLikeTheFullSweep) {
+    PlayTable table;
+    int contacts = 0;
+    for (int i = 0; i < World::kGridRows; ++i) {
+        for (int j = 0; j < World::kGridColumns; ++j) {
+            const Vector3 top{0.1f * static_cast<float>(i), 4.0f, -0.1f * static_cast<float>(j)};
+            const Vector3 bottom{top.x, 0.0f, top.z};
+            for (const std::unique_ptr<Mesh>& mesh : table.level().meshes) {
+                const CollisionInfo full = mesh->collideExhaustive(top, bottom, 0.0f);
+                ASSERT_TRUE(sameBits(mesh->collide(top, bottom, 0.0f), full)) << "node " << i << ", " << j << ", mesh "
+                                                                             << mesh->name();
+                if (full.t < 1.0f) ++contacts;
+            }
+        }
+    }
+    EXPECT_GT(contacts, World::kGridRows * World::kGridColumns / 10);  // the ramp, walls and posts
 }
 
 }  // namespace

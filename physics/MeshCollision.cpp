@@ -1,6 +1,6 @@
-// Mesh::collide: the swept-sphere query of one mesh. Box pre-test, then every
-// triangle's face, three edges and three corners, each kind with its own earliest
-// time and normal sum, then the choice between the kinds.
+// Mesh::collide: the swept-sphere query of one mesh. Box pre-test, then the face,
+// three edges and three corners of every triangle the mesh's tree finds near the move,
+// each kind with its own earliest time and normal sum, then the choice between the kinds.
 
 #include "physics/MeshCollision.h"
 

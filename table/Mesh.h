@@ -2,7 +2,8 @@
 // Mesh: one triangle mesh of the table. Its kind (plain, bumper, ramp, launcher,
 // hole, orientation, flipper) replaces some of the virtual operations. Every mesh
 // owns its triangles and copies their collision records into flat arrays, with an
-// axis-aligned box around all corners for a cheap pre-test.
+// axis-aligned box around all corners for a cheap pre-test and a tree of boxes over
+// the triangles (physics/TriangleTree.h) so that a query looks only at those near it.
 
 #include <memory>
 #include <string>
@@ -40,9 +41,9 @@ public:
     virtual Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
                             const Vector3& normal, float remaining, float fraction, StepResult& result);
 
-    // Sets the material (or white) and draws every triangle: one GL_TRIANGLES block
-    // each, compiled into a display list at the first draw and again after the
-    // triangles moved, so a frame costs one call per mesh.
+    // Sets the material (or white) and draws every triangle with its normal, through a
+    // display list compiled at the first draw and again after the triangles moved: one
+    // call per mesh and frame.
     virtual void draw();
 
     // Box pre-test of collide(): the segment against the box grown by 0.211.

@@ -115,6 +115,8 @@ MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float reach)
     for (int axis = 0; axis < 3; ++axis) {
         low[axis] = std::min(from[axis], to[axis]) - reach;
         high[axis] = std::max(from[axis], to[axis]) + reach;
+        const float step = to[axis] - from[axis];
+        inverseStep[axis] = step == 0.0f ? 0.0f : 1.0f / step;
     }
 }
 

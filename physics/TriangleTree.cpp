@@ -32,16 +32,12 @@ bool segmentMeets(const Vector3& low, const Vector3& high, const MoveBounds& mov
     float enter = 0.0f;
     float leave = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
+        // An axis the move does not cross is settled by the box test.
+        const float inverse = move.inverseStep[axis];
+        if (inverse == 0.0f) continue;
         const float s = move.start[axis];
-        const float d = move.end[axis] - s;
-        const float lo = low[axis] - move.distance;
-        const float hi = high[axis] + move.distance;
-        if (d == 0.0f) {
-            if (s < lo || s > hi) return false;
-            continue;
-        }
-        float t0 = (lo - s) / d;
-        float t1 = (hi - s) / d;
+        float t0 = (low[axis] - move.distance - s) * inverse;
+        float t1 = (high[axis] + move.distance - s) * inverse;
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         leave = std::min(leave, t1);

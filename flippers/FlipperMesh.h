@@ -59,7 +59,8 @@ private:
     Vector3 strikePoint;
     std::vector<Vector3> restCorners;  // every triangle's corners as built, in order
     Vector3 restTip;
-    std::vector<Vector3> outline;  // hull corners in the plane (y 0), counter-clockwise seen from above
+    std::vector<Vector3> flatCorners;  // every corner with y 0: the outline's working buffer
+    std::vector<Vector3> outline;      // hull corners in the plane (y 0), counter-clockwise seen from above
     float outlineReach = 0.0f;     // farthest outline corner from the pivot, in the plane
     float solidBottom = 0.0f;      // lowest and highest corner heights
     float solidTop = 0.0f;

@@ -32,9 +32,10 @@ constexpr int kPushOutHalvings = 30;
 }  // namespace
 
 void FlipperMesh::buildOutline() {
-    // Monotone chain over the corners flattened onto the plane.
-    std::vector<Vector3> points;
-    points.reserve(triangles.size() * 3);
+    // Monotone chain over the corners flattened onto the plane. The buffers keep their
+    // room between turns: a turning flipper rebuilds its outline without allocating.
+    std::vector<Vector3>& points = flatCorners;
+    points.clear();
     solidBottom = triangles.empty() ? 0.0f : triangles.front()->corners[0].y;
     solidTop = solidBottom;
     for (const std::unique_ptr<Triangle>& triangle : triangles) {

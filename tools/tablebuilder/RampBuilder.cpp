@@ -66,13 +66,14 @@ void RampBuilder::buildSurface(MeshBuilder& surface, float lowHeight) const {
     }
 }
 
-void RampBuilder::buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight) const {
-    buildRail(rails, true, railHeight, railThickness, lowHeight);
-    buildRail(rails, false, railHeight, railThickness, lowHeight);
+void RampBuilder::buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight,
+                             std::size_t fencedTreads) const {
+    buildRail(rails, true, railHeight, railThickness, lowHeight, fencedTreads);
+    buildRail(rails, false, railHeight, railThickness, lowHeight, fencedTreads);
 }
 
 void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float railThickness,
-                            float lowHeight) const {
+                            float lowHeight, std::size_t fencedTreads) const {
     // Per station: where the rail runs, and the treads on either side of it (one at
     // the ramp's ends).
     const std::size_t count = stations.size();
@@ -86,15 +87,16 @@ void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, float railHeight,
         lowTread.push_back(std::min(before, after));
         highTread.push_back(std::max(before, after));
     }
+    const auto fencedAt = [&](std::size_t i) { return i <= fencedTreads || lowTread[i] < lowHeight; };
     // The rail is laid in runs: along low treads a fence from the floor up, elsewhere
     // a rail whose bottom follows the treads, reaching one station into the fences on
     // either side so that the rail has no gap. Each run ends in a point, so a ball on
     // the floor that runs along under a high rail into a fence is turned aside.
     std::size_t first = 0;
     while (first + 1 < count) {
-        const bool fence = lowTread[first] < lowHeight;
+        const bool fence = fencedAt(first);
         std::size_t end = first;
-        while (end + 1 < count && (lowTread[end + 1] < lowHeight) == fence) ++end;
+        while (end + 1 < count && fencedAt(end + 1) == fence) ++end;
         const std::size_t from = fence ? first : (first == 0 ? 0 : first - 1);
         const std::size_t to = fence ? std::max(end, first + 1) : std::min(end + 1, count - 1);
         std::vector<PlanePoint> runLine(line.begin() + static_cast<std::ptrdiff_t>(from),

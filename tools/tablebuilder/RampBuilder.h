@@ -27,9 +27,11 @@ public:
 
     // The treads, and the risers between treads at lowHeight and above, for the rmp mesh.
     void buildSurface(MeshBuilder& surface, float lowHeight) const;
-    // Both rails, railHeight above the treads; by treads below lowHeight they reach
+    // Both rails, railHeight above the treads; by treads below lowHeight, and along
+    // the first `fencedTreads` treads from the start whatever their height, they reach
     // the floor.
-    void buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight) const;
+    void buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight,
+                    std::size_t fencedTreads) const;
 
 private:
     struct Station {
@@ -39,7 +41,8 @@ private:
 
     PlanePoint leftEdge(const Station& station) const;
     PlanePoint rightEdge(const Station& station) const;
-    void buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float railThickness, float lowHeight) const;
+    void buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float railThickness, float lowHeight,
+                   std::size_t fencedTreads) const;
 
     float halfWidth;
     std::vector<Station> stations;

@@ -153,11 +153,14 @@ constexpr float kDividerTopZ = -6.8f;
 // The guide falls towards the flipper at 35 degrees, a little steeper than the
 // flipper at rest (25 degrees), so a ball runs over the pivot end onto the flipper.
 constexpr float kGuideSlope = radians(35.0f);
-// The guide ends this far outside the flipper's round pivot end, at this angle about
-// the pivot: past the 125 degrees that the raised flipper's upper side sweeps to, so
-// the flipper swings freely, and too close for a ball (0.42 across) to slip between.
-constexpr float kGuideGapAtPivot = 0.03f;
-constexpr float kGuideEndAngle = radians(145.0f);
+// The guide ends this far outside the flipper's round pivot end, just past the top of
+// it (angles about the pivot count from +x towards the top of the table). A ball there
+// would balance on the round end's top; with the guide's end over it, a ball coming
+// off the guide lands on the flipper's upper side, which falls away, and rolls on.
+// The swinging flipper's upper side passes below the guide's end at every angle, and
+// the gap is too narrow for a ball (0.42 across) to slip through.
+constexpr float kGuideGapAtPivot = 0.05f;
+constexpr float kGuideEndAngle = radians(100.0f);
 
 // The slingshot: its inner side bounds the inlane, its lower side runs parallel to the
 // guide one channel width above it, and its long side faces the middle of the table.
@@ -230,6 +233,9 @@ constexpr float kLaneWallTopZ = -14.5f;
 // The plunger plate faces up the lane just below the new-ball start (z -2.0), so a
 // new ball rolls the 0.09 onto it and rests.
 constexpr float kPlungerZ = -1.7f;
+// The outer wall stands above the highest a ball can be: on top of the ramp (1.4) its
+// top is at 1.871.
+constexpr float kOuterWallHeight = 2.0f;
 // Quarter arcs at the top corners, from the lane's top round to the top wall.
 constexpr float kTopArcRadius = 3.0f;
 
@@ -270,7 +276,7 @@ BuiltMesh outerWall() {
     loop.push_back(loop.front());
     // Walking the rim clockwise, the playfield is on the right.
     MeshBuilder mesh("pln", "OuterWall", kWallMaterial);
-    mesh.wall(loop, 0.0f, kWallHeight, WallSides::right);
+    mesh.wall(loop, 0.0f, kOuterWallHeight, WallSides::right);
     return std::move(mesh).finish();
 }
 
@@ -394,6 +400,12 @@ constexpr int kRampTurnTreads = 16;
 // centre at 0.261) may be under the ramp or beside it: there the ramp has no risers,
 // and its rails go down to the floor, as the ball would otherwise catch on them.
 constexpr float kRampLowHeight = 0.6f;
+// Along the whole up-leg the rails reach the floor. A ball is lifted onto the ramp's
+// height layer after the step that takes it into the lifting box, and its next step
+// still runs at floor height, under the rails' lifted bottoms: inside these fences
+// even a hard shot (2.2 units a step) stays on the ramp. Under the up-leg they close a
+// channel that is open only at its two ends.
+constexpr std::size_t kRampUpLegTreads = kRampSlopeTreads + 1;
 // The rails stand 0.7 above the treads (the ball's top is 0.471 above them).
 constexpr float kRailHeight = 0.7f;
 constexpr float kRailThickness = 0.04f;
@@ -421,7 +433,7 @@ BuiltMesh rampSurface() {
 
 BuiltMesh rampRails() {
     MeshBuilder mesh("pln", "RampRails", kRailMaterial);
-    rampPath().buildRails(mesh, kRailHeight, kRailThickness, kRampLowHeight);
+    rampPath().buildRails(mesh, kRailHeight, kRailThickness, kRampLowHeight, kRampUpLegTreads);
     return std::move(mesh).finish();
 }
 

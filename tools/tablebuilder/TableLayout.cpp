@@ -286,6 +286,29 @@ BuiltMesh laneWall() {
     return std::move(mesh).finish();
 }
 
+// Guards over the outlanes: a short wall falling from the outer wall towards the
+// divider's top turns a ball that runs down along the outer wall into the inlane; the
+// gap between the guard's foot and the divider's top still lets a ball into the
+// outlane. On the right the guard starts at the launcher lane's wall.
+constexpr PlanePoint kOutlaneGuardTop{frame::kLeftX, -8.6f};
+constexpr PlanePoint kOutlaneGuardFoot{0.6f, -7.6f};
+
+std::vector<PlanePoint> outlaneGuardLine() { return {kOutlaneGuardTop, kOutlaneGuardFoot}; }
+
+BuiltMesh outlaneGuards() {
+    MeshBuilder mesh("pln", "OutlaneGuards", kWallMaterial);
+    mesh.slab(outlaneGuardLine(), kWallThickness, 0.0f, kWallHeight);
+    std::vector<PlanePoint> right = mirrored(outlaneGuardLine());
+    // Cut where it meets the launcher lane's wall.
+    const PlanePoint foot = right.front();
+    PlanePoint top = right.back();
+    const float wallSide = kLaneWallX - kWallThickness / 2.0f;
+    const float cut = (top.x - wallSide) / (top.x - foot.x);
+    top = {wallSide, top.z + (foot.z - top.z) * cut};
+    mesh.slab({foot, top}, kWallThickness, 0.0f, kWallHeight);
+    return std::move(mesh).finish();
+}
+
 // A guide hanging from the top wall at 45 degrees: a launched ball that comes round
 // the top-right arc and runs left along the top meets it and is turned down into the
 // pop bumpers, instead of running on round the top-left arc and down the left side.
@@ -493,6 +516,7 @@ Table buildTable() {
     table.meshes.push_back(laneWall());
     table.meshes.push_back(topGuide());
     table.meshes.push_back(inlaneGuides());
+    table.meshes.push_back(outlaneGuards());
     table.meshes.push_back(slingshotFrames());
     table.meshes.push_back(slingshot("LeftSlingshot", false));
     table.meshes.push_back(slingshot("RightSlingshot", true));

@@ -23,7 +23,9 @@ FlipperMesh::FlipperMesh(TriangleList meshTriangles, Material* material, std::st
     : Mesh(std::move(meshTriangles), material, std::move(name), index),
       pivotPoint(pivot),
       tipPoint(tip),
-      strikePoint(strikeCentre) {}
+      strikePoint(strikeCentre) {
+    buildOutline();
+}
 
 bool FlipperMesh::mayHit(const Vector3& /*start*/, const Vector3& /*end*/) const {
     // The box was taken before the first turn: a turning flipper is always searched.
@@ -41,6 +43,7 @@ void FlipperMesh::rotate(float angle, const Vector3& axis) {
     }
     tipPoint = turnAbout(m, centre, tipPoint);
     rebuildCollisionArrays();
+    buildOutline();
 }
 
 Vector3 FlipperMesh::rotatePoint(float angle, const Vector3& axis, const Vector3& point) const {

@@ -252,7 +252,10 @@ TEST(PlayChecks, TheStandupTargetCanBeHitFromAFlipper) {
 // rest on the launcher is launched again, as a player would.
 
 constexpr std::uint32_t kRandomSeed = 20240611u;
-constexpr int kBallTime = 60 * kSecond;      // every ball is in the hole by then
+// A ball kept alive by the flippers may play on for long; after this the keys are let
+// go, and with the flippers at rest every ball is in the hole within the second time.
+constexpr int kFlippingTime = 60 * kSecond;
+constexpr int kHandsOffTime = 30 * kSecond;
 constexpr int kStuckTime = 10 * kSecond;     // a ball resting longer than this off the launcher is stuck
 constexpr float kStillSpeed = 0.01f;         // units/s: below this the ball is resting
 constexpr float kStartSpeed = 30.0f;         // units/s: the fastest start, a hard flipper shot
@@ -325,10 +328,11 @@ std::string playRandomBall(PlayTable& table, const RandomBall& ball, int& steps)
     bool leftHeld = false;
     bool rightHeld = false;
     int stillSteps = 0;
-    for (steps = 0; steps < kBallTime; ++steps) {
+    for (steps = 0; steps < kFlippingTime + kHandsOffTime; ++steps) {
+        const bool flipping = steps < kFlippingTime;
         if (random() % 100 < kToggleChance) leftHeld = !leftHeld;
         if (random() % 100 < kToggleChance) rightHeld = !rightHeld;
-        table.step(leftHeld, rightHeld);
+        table.step(flipping && leftHeld, flipping && rightHeld);
         if (table.holeHits() != holesBefore) return {};
         const Ball& now = table.ball();
         const Vector3& p = now.position();
@@ -339,7 +343,7 @@ std::string playRandomBall(PlayTable& table, const RandomBall& ball, int& steps)
         stillSteps = still && !table.isOnLauncher() ? stillSteps + 1 : 0;
         if (stillSteps > kStuckTime) return "stuck at " + where(p) + " on layer " + std::to_string(now.layer());
     }
-    return "still in play after a minute at " + where(table.ball().position());
+    return "still in play half a minute after the flippers stopped, at " + where(table.ball().position());
 }
 
 TEST(PlayChecks, RandomBallsAllEndInTheHole) {

@@ -410,6 +410,11 @@ constexpr float kRampUpLegX = 3.54f;
 constexpr float kRampReturnLegX = 1.65f;
 constexpr float kRampMouthZ = -9.2f;
 constexpr float kRampClimbEndZ = -12.3f;
+// The climb leans this far to the left over its length (5.5 degrees), between the
+// straight-up shots of the left flipper and the slanted ones of the right flipper: a
+// ball from either comes in at a few degrees to the rails and glances along them.
+constexpr float kRampClimbShift = 0.3f;
+constexpr float kRampUpperUpLegX = kRampUpLegX - kRampClimbShift;
 constexpr float kRampTurnZ = -15.5f;
 constexpr float kRampDescentZ = -8.6f;
 constexpr float kRampEndZ = -4.75f;
@@ -436,13 +441,20 @@ constexpr float kRailThickness = 0.04f;
 // everywhere but between the rails (the box reaches 0.211 beyond its sides).
 constexpr float kMouthBlockWidth = 0.3f;
 constexpr float kMouthBlockTopZ = -10.45f;
+// Below the mouth the rails flare out into a funnel that takes in shots which would
+// just miss the mouth and turns them in at a glancing angle, so that they keep the
+// speed to ride the ramp: the rails start at these feet.
+constexpr PlanePoint kFunnelLeftFoot{2.8f, -7.4f};
+constexpr PlanePoint kFunnelRightFoot{4.45f, -7.4f};
 
 RampBuilder rampPath() {
     constexpr float step = kRampHeight / (kRampSlopeTreads + 1);
-    RampBuilder ramp({kRampUpLegX, kRampMouthZ}, {0.0f, -1.0f}, kRampHalfWidth);
-    ramp.straight({kRampUpLegX, kRampClimbEndZ}, kRampSlopeTreads, step, kRampHeight - step);
-    ramp.straight({kRampUpLegX, kRampTurnZ}, 1, kRampHeight, kRampHeight);
-    ramp.turnLeft({(kRampUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads, kRampHeight);
+    const PlanePoint mouth{kRampUpLegX, kRampMouthZ};
+    const PlanePoint climbEnd{kRampUpperUpLegX, kRampClimbEndZ};
+    RampBuilder ramp(mouth, directionBetween(mouth, climbEnd), kRampHalfWidth);
+    ramp.straight(climbEnd, kRampSlopeTreads, step, kRampHeight - step);
+    ramp.straight({kRampUpperUpLegX, kRampTurnZ}, 1, kRampHeight, kRampHeight);
+    ramp.turnLeft({(kRampUpperUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads, kRampHeight);
     ramp.straight({kRampReturnLegX, kRampDescentZ}, 1, kRampHeight, kRampHeight);
     ramp.straight({kRampReturnLegX, kRampEndZ}, kRampSlopeTreads, kRampHeight - step, step);
     return ramp;
@@ -456,26 +468,33 @@ BuiltMesh rampSurface() {
 
 BuiltMesh rampRails() {
     MeshBuilder mesh("pln", "RampRails", kRailMaterial);
-    rampPath().buildRails(mesh, kRailHeight, kRailThickness, kRampLowHeight, kRampUpLegTreads);
+    rampPath().buildRails(mesh, {.height = kRailHeight,
+                                 .thickness = kRailThickness,
+                                 .lowHeight = kRampLowHeight,
+                                 .fencedTreads = kRampUpLegTreads,
+                                 .leftFlareFoot = kFunnelLeftFoot,
+                                 .rightFlareFoot = kFunnelRightFoot});
     return std::move(mesh).finish();
 }
 
 BuiltMesh rampMouthBlocks() {
     const float leftRailOutside = kRampUpLegX - kRampHalfWidth - kRailThickness / 2.0f;
     const float rightRailOutside = kRampUpLegX + kRampHalfWidth + kRailThickness / 2.0f;
-    // The top of each block falls at 45 degrees away from the rail, so that a ball
-    // landing on it rolls off instead of resting there.
+    // Each block's inner side runs along the leaning rail, its outer side straight up.
+    const float lean = kRampClimbShift * (kMouthBlockTopZ - kRampMouthZ) / (kRampClimbEndZ - kRampMouthZ);
+    // The top of each block falls away from the rail, so that a ball landing on it
+    // rolls off instead of resting there.
     const float fall = kMouthBlockWidth;
     MeshBuilder mesh("pln", "RampMouthBlocks", kWallMaterial);
     mesh.prism({{leftRailOutside - kMouthBlockWidth, kRampMouthZ},
                 {leftRailOutside, kRampMouthZ},
-                {leftRailOutside, kMouthBlockTopZ},
+                {leftRailOutside - lean, kMouthBlockTopZ},
                 {leftRailOutside - kMouthBlockWidth, kMouthBlockTopZ + fall}},
                0.0f, kWallHeight, false);
     mesh.prism({{rightRailOutside, kRampMouthZ},
                 {rightRailOutside + kMouthBlockWidth, kRampMouthZ},
                 {rightRailOutside + kMouthBlockWidth, kMouthBlockTopZ + fall},
-                {rightRailOutside, kMouthBlockTopZ}},
+                {rightRailOutside - lean, kMouthBlockTopZ}},
                0.0f, kWallHeight, false);
     return std::move(mesh).finish();
 }

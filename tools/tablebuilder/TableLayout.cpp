@@ -286,26 +286,16 @@ BuiltMesh laneWall() {
     return std::move(mesh).finish();
 }
 
-// Guards over the outlanes: a short wall falling from the outer wall towards the
+// A guard over the left outlane: a short wall falling from the outer wall towards the
 // divider's top turns a ball that runs down along the outer wall into the inlane; the
 // gap between the guard's foot and the divider's top still lets a ball into the
-// outlane. On the right the guard starts at the launcher lane's wall.
+// outlane. On the right the target bank's front does the same.
 constexpr PlanePoint kOutlaneGuardTop{frame::kLeftX, -8.6f};
 constexpr PlanePoint kOutlaneGuardFoot{0.6f, -7.6f};
 
-std::vector<PlanePoint> outlaneGuardLine() { return {kOutlaneGuardTop, kOutlaneGuardFoot}; }
-
-BuiltMesh outlaneGuards() {
-    MeshBuilder mesh("pln", "OutlaneGuards", kWallMaterial);
-    mesh.slab(outlaneGuardLine(), kWallThickness, 0.0f, kWallHeight);
-    std::vector<PlanePoint> right = mirrored(outlaneGuardLine());
-    // Cut where it meets the launcher lane's wall.
-    const PlanePoint foot = right.front();
-    PlanePoint top = right.back();
-    const float wallSide = kLaneWallX - kWallThickness / 2.0f;
-    const float cut = (top.x - wallSide) / (top.x - foot.x);
-    top = {wallSide, top.z + (foot.z - top.z) * cut};
-    mesh.slab({foot, top}, kWallThickness, 0.0f, kWallHeight);
+BuiltMesh outlaneGuard() {
+    MeshBuilder mesh("pln", "OutlaneGuard", kWallMaterial);
+    mesh.slab({kOutlaneGuardTop, kOutlaneGuardFoot}, kWallThickness, 0.0f, kWallHeight);
     return std::move(mesh).finish();
 }
 
@@ -335,40 +325,36 @@ BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
 }
 
 // ---------------------------------------------------------------------------------
-// The 500-point standup target: a plate at the back of a short pocket in a bank on
-// the right, against the lane wall. The pocket points at the left flipper, whose
-// shots from mid-arm go up and to the right along it; a ball falling from above
-// meets the bank's sloping top instead and is turned back into the playfield.
+// The 500-point standup target: a long plate standing just proud of the front of a
+// bank on the right, against the lane wall. The front faces the left flipper, whose
+// shots from mid-arm go up and to the right onto it; the plate is long enough that a
+// shot goes onto it at either of two neighbouring steps of press timing (the aim moves
+// 6 to 9 degrees a step there). A ball falling from above meets the bank's sloping
+// top instead and is turned back into the playfield.
 
-constexpr PlanePoint kBankFoot{kLaneWallX, -8.6f};  // where the bank's front meets the lane wall
-constexpr PlanePoint kBankTop{kLaneWallX, -11.4f};  // where its top side meets the lane wall
+constexpr PlanePoint kBankFoot{kLaneWallX, -7.7f};  // where the bank's front meets the lane wall
+constexpr PlanePoint kBankTop{kLaneWallX, -10.5f};  // where its top side meets the lane wall
 constexpr PlanePoint kBankFrontDirection{-0.8f, -0.6f};  // from the foot along the front, up to the left
 constexpr float kBankFrontLength = 2.0f;
-constexpr float kPocketWidth = 0.75f;  // room for the ball (0.42) to come in at a slant
-constexpr float kPocketDepth = 0.5f;
+// The plate, along the front from the foot, and how far it stands in front of it: a
+// ball meets the plate first, well outside the step's window for ties.
+constexpr float kPlateFrom = 0.12f;
+constexpr float kPlateTo = 1.88f;
+constexpr float kPlateStandOff = 0.01f;
 constexpr float kTargetHeight = 0.6f;
 
 struct TargetBank {
     PlanePoint frontLeft;   ///< left end of the front
-    PlanePoint mouthRight;  ///< the pocket's mouth on the front
-    PlanePoint mouthLeft;
-    PlanePoint plateRight;  ///< the target plate at the back of the pocket
+    PlanePoint plateRight;  ///< the target plate's ends
     PlanePoint plateLeft;
-    Vector3 facing;  ///< out of the pocket, towards the left flipper
+    Vector3 facing;  ///< out of the front, towards the left flipper
 };
 
 TargetBank targetBank() {
-    const PlanePoint frontLeft = offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength);
-    const PlanePoint mouthCentre = offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength / 2.0f);
     const PlanePoint out = leftOf(kBankFrontDirection);  // walking up the front, the playfield is on the left
-    const PlanePoint mouthRight = offsetBy(mouthCentre, kBankFrontDirection, -kPocketWidth / 2.0f);
-    const PlanePoint mouthLeft = offsetBy(mouthCentre, kBankFrontDirection, kPocketWidth / 2.0f);
-    return {frontLeft,
-            mouthRight,
-            mouthLeft,
-            offsetBy(mouthRight, out, -kPocketDepth),
-            offsetBy(mouthLeft, out, -kPocketDepth),
-            {out.x, 0.0f, out.z}};
+    const PlanePoint plateRight = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateFrom), out, kPlateStandOff);
+    const PlanePoint plateLeft = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateTo), out, kPlateStandOff);
+    return {offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength), plateRight, plateLeft, {out.x, 0.0f, out.z}};
 }
 
 BuiltMesh standupTarget() {
@@ -382,19 +368,9 @@ BuiltMesh standupTarget() {
 BuiltMesh targetBankWalls() {
     const TargetBank bank = targetBank();
     MeshBuilder mesh("pln", "TargetBank", kWallMaterial);
-    const PlanePoint inside = kBankTop;
-    wallFacingAway(mesh, kBankFoot, bank.mouthRight, inside);
-    wallFacingAway(mesh, bank.mouthLeft, bank.frontLeft, inside);
+    wallFacingAway(mesh, kBankFoot, bank.frontLeft, kBankTop);
     wallFacingAway(mesh, bank.frontLeft, kBankTop, kBankFoot);
-    // The pocket's sides face into the pocket.
-    wallFacingAway(mesh, bank.mouthRight, bank.plateRight, kBankFoot);
-    wallFacingAway(mesh, bank.mouthLeft, bank.plateLeft, bank.frontLeft);
-    // The top, around the pocket: on its right, behind the plate, and on its left.
-    mesh.cap({bank.plateRight, kBankFoot, bank.mouthRight}, kWallHeight, kUp);
-    mesh.cap({bank.plateRight, kBankTop, kBankFoot}, kWallHeight, kUp);
-    mesh.cap({bank.plateLeft, kBankTop, bank.plateRight}, kWallHeight, kUp);
-    mesh.cap({bank.plateLeft, bank.frontLeft, kBankTop}, kWallHeight, kUp);
-    mesh.cap({bank.plateLeft, bank.mouthLeft, bank.frontLeft}, kWallHeight, kUp);
+    mesh.cap({kBankFoot, bank.frontLeft, kBankTop}, kWallHeight, kUp);
     return std::move(mesh).finish();
 }
 
@@ -535,7 +511,7 @@ Table buildTable() {
     table.meshes.push_back(laneWall());
     table.meshes.push_back(topGuide());
     table.meshes.push_back(inlaneGuides());
-    table.meshes.push_back(outlaneGuards());
+    table.meshes.push_back(outlaneGuard());
     table.meshes.push_back(slingshotFrames());
     table.meshes.push_back(slingshot("LeftSlingshot", false));
     table.meshes.push_back(slingshot("RightSlingshot", true));

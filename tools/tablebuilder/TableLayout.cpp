@@ -305,9 +305,17 @@ BuiltMesh outlaneGuard() {
 constexpr PlanePoint kTopGuideTop{6.3f, frame::kTopZ};
 constexpr PlanePoint kTopGuideFoot{4.7f, frame::kTopZ + 1.6f};
 
+// A second guide, right of the ramp's U: a launch too weak to reach the top guide
+// falls off the top-right arc and across the top towards the upper left; this guide
+// turns it down past the bumpers towards the ramp's mouth instead of into the left
+// gutter, which leads to the left outlane.
+constexpr PlanePoint kUpperGuideFoot{3.95f, -17.2f};
+constexpr PlanePoint kUpperGuideTop{4.55f, -18.4f};
+
 BuiltMesh topGuide() {
     MeshBuilder mesh("pln", "TopGuide", kWallMaterial);
     mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kWallHeight);
+    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kWallHeight);
     return std::move(mesh).finish();
 }
 

@@ -17,6 +17,9 @@ public:
     // Turns the triangles and the tip by angle degrees about the axis through
     // (pivot.x, 0, pivot.z). Needs a GL context; leaves the model-view matrix as found.
     void rotate(float angle, const Vector3& axis);
+    // Puts the triangles and the tip back exactly where they were built (a checker
+    // that plays many balls starts each one with the flipper bit for bit at rest).
+    void returnToRest();
     // Where point would be after the same turn; changes nothing.
     Vector3 rotatePoint(float angle, const Vector3& axis, const Vector3& point) const;
 
@@ -54,6 +57,8 @@ private:
     Vector3 pivotPoint;
     Vector3 tipPoint;
     Vector3 strikePoint;
+    std::vector<Vector3> restCorners;  // every triangle's corners as built, in order
+    Vector3 restTip;
     std::vector<Vector3> outline;  // hull corners in the plane (y 0), counter-clockwise seen from above
     float outlineReach = 0.0f;     // farthest outline corner from the pivot, in the plane
     float solidBottom = 0.0f;      // lowest and highest corner heights

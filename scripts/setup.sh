@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-apps
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  libosmesa6-dev libpng-dev
 )
 
 missing=()

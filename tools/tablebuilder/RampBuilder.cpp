@@ -25,7 +25,7 @@ void RampBuilder::straight(const PlanePoint& end, int pieces, float firstHeight,
     }
 }
 
-void RampBuilder::turnLeft(const PlanePoint& centre, float turn, int pieces, float height) {
+void RampBuilder::turnLeft(const PlanePoint& centre, float turn, int pieces, float firstHeight, float lastHeight) {
     const PlanePoint start = stations.back().centre;
     const float radius = std::hypot(start.x - centre.x, start.z - centre.z);
     // Angles count from +x towards -z, so a left turn as the player sees it adds angle.
@@ -34,7 +34,8 @@ void RampBuilder::turnLeft(const PlanePoint& centre, float turn, int pieces, flo
         const float angle = startAngle + turn * static_cast<float>(i) / static_cast<float>(pieces);
         const PlanePoint onArc{centre.x + radius * std::cos(angle), centre.z - radius * std::sin(angle)};
         stations.push_back({onArc, {-std::sin(angle), -std::cos(angle)}});
-        treadHeights.push_back(height);
+        const float rise = pieces == 1 ? 0.0f : static_cast<float>(i - 1) / static_cast<float>(pieces - 1);
+        treadHeights.push_back(firstHeight + (lastHeight - firstHeight) * rise);
     }
 }
 

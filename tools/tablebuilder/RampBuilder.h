@@ -22,8 +22,9 @@ public:
     // A straight run to end in `pieces` treads whose heights go evenly from
     // firstHeight to lastHeight.
     void straight(const PlanePoint& end, int pieces, float firstHeight, float lastHeight);
-    // A level left turn about centre by `turn` radians in `pieces` treads.
-    void turnLeft(const PlanePoint& centre, float turn, int pieces, float height);
+    // A left turn about centre by `turn` radians in `pieces` treads whose heights go
+    // evenly from firstHeight to lastHeight.
+    void turnLeft(const PlanePoint& centre, float turn, int pieces, float firstHeight, float lastHeight);
 
     // The treads, and the risers between treads at lowHeight and above, for the rmp mesh.
     void buildSurface(MeshBuilder& surface, float lowHeight) const;

@@ -233,8 +233,8 @@ constexpr float kLaneWallTopZ = -14.5f;
 // The plunger plate faces up the lane just below the new-ball start (z -2.0), so a
 // new ball rolls the 0.09 onto it and rests.
 constexpr float kPlungerZ = -1.7f;
-// The outer wall stands above the highest a ball can be: on top of the ramp (1.4) its
-// top is at 1.871.
+// The outer wall stands above the highest a ball can be: on top of the ramp (1.1) its
+// top is at 1.571.
 constexpr float kOuterWallHeight = 2.0f;
 // Quarter arcs at the top corners, from the lane's top round to the top wall.
 constexpr float kTopArcRadius = 3.0f;
@@ -384,30 +384,43 @@ BuiltMesh targetBankWalls() {
 
 // ---------------------------------------------------------------------------------
 // The ramp. Its mouth (x 3.0 to 4.08 at z -9.2) lies inside the box that lifts the
-// ball onto the ramp's height layer; it climbs to 1.4, runs up the table, turns left
-// in a U near z -16 and comes back down along x 1.11 to 2.19, high over the
-// playfield, dropping to the floor only at its end in the left inlane, inside the box
-// that puts the ball back on the floor.
+// ball onto the ramp's height layer; it runs low up the table, climbs to 0.7, turns
+// left in a U near z -16 climbing on to 1.1 and comes back along x 1.11 to 2.19, high
+// over the playfield, falling to the floor at its end in the left inlane, inside the
+// box that puts the ball back on the floor.
 
 constexpr float kRampHalfWidth = 0.54f;
 constexpr float kRampUpLegX = 3.54f;
 constexpr float kRampReturnLegX = 1.65f;
 constexpr float kRampMouthZ = -9.2f;
-constexpr float kRampClimbEndZ = -12.3f;
-// The climb leans this far to the left over its length (5.5 degrees), between the
+// From the mouth the ramp runs low (below a floor ball's centre) to here: a ball is
+// lifted onto the ramp's height layer after the step that takes it into the lifting
+// box, and its next step still runs at floor height, so a shot of up to 45 units/s
+// is still over the low run when it rides the ramp's height, and rises onto it by no
+// more than its radius.
+constexpr float kRampLowRunEndZ = -13.2f;
+constexpr float kRampLowRunHeight = 0.2f;
+// The low run leans this far to the left over its length (5 degrees), between the
 // straight-up shots of the left flipper and the slanted ones of the right flipper: a
 // ball from either comes in at a few degrees to the rails and glances along them.
-constexpr float kRampClimbShift = 0.3f;
-constexpr float kRampUpperUpLegX = kRampUpLegX - kRampClimbShift;
+constexpr float kRampLeanShift = 0.3f;
+constexpr float kRampUpperUpLegX = kRampUpLegX - kRampLeanShift;
 constexpr float kRampTurnZ = -15.5f;
-constexpr float kRampDescentZ = -8.6f;
+constexpr float kRampDescentZ = -11.0f;
 constexpr float kRampEndZ = -4.75f;
-constexpr float kRampHeight = 1.4f;
-// Treads per slope. A step of 1.4 / 35 = 0.04 keeps a riser's top out of the reach
+// The ramp climbs gently through the rest of the up-leg and the U, so that even a
+// hard shot rises by less than its radius in a step: to this height at the U's start
+// and to the top at its end. The return leg comes down as gently.
+constexpr float kRampUpLegTopHeight = 0.6f;
+constexpr float kRampHeight = 1.0f;
+constexpr float kRampEndHeight = 0.04f;
+// Treads per slope. A step of at most 0.04 keeps a riser's top out of the reach
 // (0.209) of a ball riding 0.261 above the tread on top of it, even where the height
 // map blends the two treads and lowers the ball by up to one step.
-constexpr int kRampSlopeTreads = 34;
-constexpr int kRampTurnTreads = 16;
+constexpr int kRampLowRunTreads = 7;
+constexpr int kRampClimbTreads = 10;
+constexpr int kRampTurnTreads = 24;
+constexpr int kRampDescentTreads = 28;
 // Below this height a ball on the floor (its top at 0.471, its reach 0.209 about its
 // centre at 0.261) may be under the ramp or beside it: there the ramp has no risers,
 // and its rails go down to the floor, as the ball would otherwise catch on them.
@@ -417,7 +430,7 @@ constexpr float kRampLowHeight = 0.6f;
 // still runs at floor height, under the rails' lifted bottoms: inside these fences
 // even a hard shot (2.2 units a step) stays on the ramp. Under the up-leg they close a
 // channel that is open only at its two ends.
-constexpr std::size_t kRampUpLegTreads = kRampSlopeTreads + 1;
+constexpr std::size_t kRampUpLegTreads = kRampLowRunTreads + kRampClimbTreads;
 // The rails stand 0.7 above the treads (the ball's top is 0.471 above them).
 constexpr float kRailHeight = 0.7f;
 constexpr float kRailThickness = 0.04f;
@@ -432,15 +445,18 @@ constexpr PlanePoint kFunnelLeftFoot{2.8f, -7.4f};
 constexpr PlanePoint kFunnelRightFoot{4.45f, -7.4f};
 
 RampBuilder rampPath() {
-    constexpr float step = kRampHeight / (kRampSlopeTreads + 1);
     const PlanePoint mouth{kRampUpLegX, kRampMouthZ};
-    const PlanePoint climbEnd{kRampUpperUpLegX, kRampClimbEndZ};
-    RampBuilder ramp(mouth, directionBetween(mouth, climbEnd), kRampHalfWidth);
-    ramp.straight(climbEnd, kRampSlopeTreads, step, kRampHeight - step);
-    ramp.straight({kRampUpperUpLegX, kRampTurnZ}, 1, kRampHeight, kRampHeight);
-    ramp.turnLeft({(kRampUpperUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads, kRampHeight);
+    const PlanePoint lowRunEnd{kRampUpperUpLegX, kRampLowRunEndZ};
+    const float lowStep = kRampLowRunHeight / kRampLowRunTreads;
+    const float climbStep = (kRampUpLegTopHeight - kRampLowRunHeight) / kRampClimbTreads;
+    const float descentStep = (kRampHeight - kRampEndHeight) / kRampDescentTreads;
+    RampBuilder ramp(mouth, directionBetween(mouth, lowRunEnd), kRampHalfWidth);
+    ramp.straight(lowRunEnd, kRampLowRunTreads, lowStep, kRampLowRunHeight);
+    ramp.straight({kRampUpperUpLegX, kRampTurnZ}, kRampClimbTreads, kRampLowRunHeight + climbStep, kRampUpLegTopHeight);
+    ramp.turnLeft({(kRampUpperUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads,
+                  kRampUpLegTopHeight + (kRampHeight - kRampUpLegTopHeight) / kRampTurnTreads, kRampHeight);
     ramp.straight({kRampReturnLegX, kRampDescentZ}, 1, kRampHeight, kRampHeight);
-    ramp.straight({kRampReturnLegX, kRampEndZ}, kRampSlopeTreads, kRampHeight - step, step);
+    ramp.straight({kRampReturnLegX, kRampEndZ}, kRampDescentTreads, kRampHeight - descentStep, kRampEndHeight);
     return ramp;
 }
 
@@ -465,7 +481,7 @@ BuiltMesh rampMouthBlocks() {
     const float leftRailOutside = kRampUpLegX - kRampHalfWidth - kRailThickness / 2.0f;
     const float rightRailOutside = kRampUpLegX + kRampHalfWidth + kRailThickness / 2.0f;
     // Each block's inner side runs along the leaning rail, its outer side straight up.
-    const float lean = kRampClimbShift * (kMouthBlockTopZ - kRampMouthZ) / (kRampClimbEndZ - kRampMouthZ);
+    const float lean = kRampLeanShift * (kMouthBlockTopZ - kRampMouthZ) / (kRampLowRunEndZ - kRampMouthZ);
     // The top of each block falls away from the rail, so that a ball landing on it
     // rolls off instead of resting there.
     const float fall = kMouthBlockWidth;

@@ -286,18 +286,15 @@ BuiltMesh laneWall() {
     return std::move(mesh).finish();
 }
 
-// A guard over the left outlane: a short wall falling from the outer wall towards the
+// Guards over the outlanes: a short wall falling from the outer wall towards the
 // divider's top turns a ball that runs down along the outer wall into the inlane; the
 // gap between the guard's foot and the divider's top still lets a ball into the
-// outlane. On the right the target bank's front does the same.
-constexpr PlanePoint kOutlaneGuardTop{frame::kLeftX, -8.6f};
-constexpr PlanePoint kOutlaneGuardFoot{0.6f, -7.6f};
+// outlane. On the right the guard hangs from the launcher lane's wall under the
+// target bank, whose front turns a ball away from the outlane above it.
+constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
+constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
+constexpr PlanePoint kRightGuardFoot{9.55f, -7.2f};
 
-BuiltMesh outlaneGuard() {
-    MeshBuilder mesh("pln", "OutlaneGuard", kWallMaterial);
-    mesh.slab({kOutlaneGuardTop, kOutlaneGuardFoot}, kWallThickness, 0.0f, kWallHeight);
-    return std::move(mesh).finish();
-}
 
 // A guide hanging from the top wall at 45 degrees: a launched ball that comes round
 // the top-right arc and runs left along the top meets it and is turned down into the
@@ -379,6 +376,13 @@ BuiltMesh targetBankWalls() {
     wallFacingAway(mesh, kBankFoot, bank.frontLeft, kBankTop);
     wallFacingAway(mesh, bank.frontLeft, kBankTop, kBankFoot);
     mesh.cap({kBankFoot, bank.frontLeft, kBankTop}, kWallHeight, kUp);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh outlaneGuards() {
+    MeshBuilder mesh("pln", "OutlaneGuards", kWallMaterial);
+    mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kWallHeight);
+    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kBankFoot.z}}, kWallThickness, 0.0f, kWallHeight);
     return std::move(mesh).finish();
 }
 
@@ -535,7 +539,7 @@ Table buildTable() {
     table.meshes.push_back(laneWall());
     table.meshes.push_back(topGuide());
     table.meshes.push_back(inlaneGuides());
-    table.meshes.push_back(outlaneGuard());
+    table.meshes.push_back(outlaneGuards());
     table.meshes.push_back(slingshotFrames());
     table.meshes.push_back(slingshot("LeftSlingshot", false));
     table.meshes.push_back(slingshot("RightSlingshot", true));

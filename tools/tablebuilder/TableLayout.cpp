@@ -19,7 +19,10 @@ constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
 constexpr Vector3 kUpTheTable{0.0f, 0.0f, -1.0f};
 
 // Walls are 0.8 high: the ball's top is at 0.471, so it can never pass over one.
+// Guides stand lower and bumpers higher, so that each kind shows at a glance.
 constexpr float kWallHeight = 0.8f;
+constexpr float kGuideHeight = 0.6f;
+constexpr float kBumperHeight = 1.0f;
 // Free-standing walls are thin slabs closed at their ends: a ball running exactly
 // along a wall of no thickness would pass straight through its end.
 constexpr float kWallThickness = 0.05f;
@@ -40,6 +43,10 @@ enum MaterialNumber : int {
     kTargetMaterial,
     kPlungerMaterial,
     kMarkerMaterial,
+    kGuideMaterial,
+    kBankMaterial,
+    kOutlaneMarkMaterial,
+    kInlaneMarkMaterial,
 };
 constexpr int kNoMaterial = -1;
 
@@ -79,6 +86,10 @@ std::vector<MaterialEntry> tableMaterials() {
         material("Target", {1.0f, 0.85f, 0.10f, 1.0f}, kNoGlow),
         material("Plunger", {0.40f, 0.40f, 0.45f, 1.0f}, kNoGlow),
         material("Marker", {1.0f, 1.0f, 1.0f, 1.0f}, kNoGlow),
+        material("Guides", {0.15f, 0.75f, 0.80f, 1.0f}, kNoGlow),
+        material("TargetBank", {0.55f, 0.25f, 0.75f, 1.0f}, kNoGlow),
+        material("OutlaneMarks", {0.95f, 0.15f, 0.15f, 1.0f}, kNoGlow),
+        material("InlaneMarks", {0.55f, 0.95f, 0.25f, 1.0f}, kNoGlow),
     };
 }
 
@@ -192,9 +203,9 @@ LowerLeft lowerLeft() {
 
 BuiltMesh inlaneGuides() {
     const LowerLeft left = lowerLeft();
-    MeshBuilder mesh("pln", "InlaneGuides", kWallMaterial);
-    mesh.slab(left.dividerAndGuide, kWallThickness, 0.0f, kWallHeight);
-    mesh.slab(mirrored(left.dividerAndGuide), kWallThickness, 0.0f, kWallHeight);
+    MeshBuilder mesh("pln", "InlaneGuides", kGuideMaterial);
+    mesh.slab(left.dividerAndGuide, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab(mirrored(left.dividerAndGuide), kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -233,9 +244,9 @@ constexpr float kLaneWallTopZ = -14.5f;
 // The plunger plate faces up the lane just below the new-ball start (z -2.0), so a
 // new ball rolls the 0.09 onto it and rests.
 constexpr float kPlungerZ = -1.7f;
-// The outer wall stands above the highest a ball can be: on top of the ramp (1.1) its
-// top is at 1.571.
-constexpr float kOuterWallHeight = 2.0f;
+// The outer wall stands above the highest a ball can be: on top of the ramp (1.0) its
+// top is at 1.471.
+constexpr float kOuterWallHeight = 1.6f;
 // Quarter arcs at the top corners, from the lane's top round to the top wall.
 constexpr float kTopArcRadius = 3.0f;
 
@@ -310,9 +321,9 @@ constexpr PlanePoint kUpperGuideFoot{3.95f, -17.2f};
 constexpr PlanePoint kUpperGuideTop{4.55f, -18.4f};
 
 BuiltMesh topGuide() {
-    MeshBuilder mesh("pln", "TopGuide", kWallMaterial);
-    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kWallHeight);
-    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kWallHeight);
+    MeshBuilder mesh("pln", "TopGuide", kGuideMaterial);
+    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -325,7 +336,7 @@ BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
     std::vector<PlanePoint> outline = arcPoints(centre, kBumperRadius, 0.0f, 2.0f * kPi, kBumperSides);
     outline.pop_back();  // the last point closes the circle onto the first
     MeshBuilder mesh("bmp", name, kPopBumperMaterial);
-    mesh.prism(outline, 0.0f, kWallHeight, false);
+    mesh.prism(outline, 0.0f, kBumperHeight, false);
     return std::move(mesh).finish();
 }
 
@@ -372,7 +383,7 @@ BuiltMesh standupTarget() {
 
 BuiltMesh targetBankWalls() {
     const TargetBank bank = targetBank();
-    MeshBuilder mesh("pln", "TargetBank", kWallMaterial);
+    MeshBuilder mesh("pln", "TargetBank", kBankMaterial);
     wallFacingAway(mesh, kBankFoot, bank.frontLeft, kBankTop);
     wallFacingAway(mesh, bank.frontLeft, kBankTop, kBankFoot);
     mesh.cap({kBankFoot, bank.frontLeft, kBankTop}, kWallHeight, kUp);
@@ -380,9 +391,9 @@ BuiltMesh targetBankWalls() {
 }
 
 BuiltMesh outlaneGuards() {
-    MeshBuilder mesh("pln", "OutlaneGuards", kWallMaterial);
-    mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kWallHeight);
-    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kBankFoot.z}}, kWallThickness, 0.0f, kWallHeight);
+    MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
+    mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kBankFoot.z}}, kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -435,8 +446,10 @@ constexpr float kRampLowHeight = 0.6f;
 // even a hard shot (2.2 units a step) stays on the ramp. Under the up-leg they close a
 // channel that is open only at its two ends.
 constexpr std::size_t kRampUpLegTreads = kRampLowRunTreads + kRampClimbTreads;
-// The rails stand 0.7 above the treads (the ball's top is 0.471 above them).
-constexpr float kRailHeight = 0.7f;
+// The rails stand 0.5 above the treads: the ball's top is 0.471 above them, and the
+// rail's top edge stays beyond its reach (0.209 from its centre, 0.261 up). Low
+// rails let the ball be seen riding the U from the player's end.
+constexpr float kRailHeight = 0.5f;
 constexpr float kRailThickness = 0.04f;
 // Blocks beside the ramp's mouth keep a ball on the floor out of the lifting box
 // everywhere but between the rails (the box reaches 0.211 beyond its sides).
@@ -489,7 +502,7 @@ BuiltMesh rampMouthBlocks() {
     // The top of each block falls away from the rail, so that a ball landing on it
     // rolls off instead of resting there.
     const float fall = kMouthBlockWidth;
-    MeshBuilder mesh("pln", "RampMouthBlocks", kWallMaterial);
+    MeshBuilder mesh("pln", "RampMouthBlocks", kRailMaterial);
     mesh.prism({{leftRailOutside - kMouthBlockWidth, kRampMouthZ},
                 {leftRailOutside, kRampMouthZ},
                 {leftRailOutside - lean, kMouthBlockTopZ},
@@ -523,6 +536,26 @@ BuiltMesh orientationMark() {
     mesh.triangle({4.75f, kMarkerHeight, -0.5f}, {5.25f, kMarkerHeight, -0.5f}, {5.0f, kMarkerHeight, -1.5f}, kUp);
     return std::move(mesh).finish();
 }
+// Arrows painted on the floor down the lanes beside the flippers, like the mark: red
+// down the outlanes, which drain, green down the inlanes, which lead to the flippers.
+constexpr float kArrowLength = 0.7f;
+constexpr float kArrowHalfWidth = 0.16f;
+constexpr PlanePoint kOutlaneArrowTip{0.5f, -3.2f};
+constexpr PlanePoint kInlaneArrowTip{2.55f, -3.4f};
+
+void arrow(MeshBuilder& mesh, const PlanePoint& tip, const PlanePoint& pointing) {
+    const PlanePoint back = offsetBy(tip, pointing, -kArrowLength);
+    const PlanePoint side = leftOf(pointing);
+    mesh.triangle(atHeight(tip, kMarkerHeight), atHeight(offsetBy(back, side, kArrowHalfWidth), kMarkerHeight),
+                  atHeight(offsetBy(back, side, -kArrowHalfWidth), kMarkerHeight), kUp);
+}
+
+BuiltMesh laneMarks(const char* name, int materialNumber, const PlanePoint& leftTip, const PlanePoint& pointing) {
+    MeshBuilder mesh("pln", name, materialNumber);
+    arrow(mesh, leftTip, pointing);
+    arrow(mesh, mirrored(leftTip), {-pointing.x, pointing.z});
+    return std::move(mesh).finish();
+}
 }  // namespace
 
 Table buildTable() {
@@ -550,5 +583,7 @@ Table buildTable() {
     table.meshes.push_back(rampMouthBlocks());
     table.meshes.push_back(rampSurface());
     table.meshes.push_back(rampRails());
+    table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));
+    table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
     return table;
 }

@@ -9,12 +9,6 @@
 
 #include "physics/World.h"
 
-namespace {
-
-constexpr float kFlipperRatioFactor = 0.033333335f;  // 1/30 per unit of hit angle, as for a sweep hit
-
-}  // namespace
-
 void World::clearFlipperAfterTurn(FlipperMesh& flipper, float turned, const Vector3& axis, bool struck,
                                   StepResult& result) {
     const float radius = theBall->radius();
@@ -24,9 +18,9 @@ void World::clearFlipperAfterTurn(FlipperMesh& flipper, float turned, const Vect
     const float direction = turned > 0 ? 1.0f : -1.0f;
     theBall->setPosition(flipper.pushedOut(from, radius, direction * flipper.leadingSide(axis)));
     if (!struck) {
-        const FlipperHit hit = flipper.hitAt(theBall->position(), radius);
-        theBall->setVelocity(flipper.strikeBall(theBall->velocity(), theBall->position(), hit.offset, radius,
-                                                direction * hit.angle * kFlipperRatioFactor));
+        FlipperHit hit = flipper.hitAt(theBall->position(), radius);
+        hit.angle *= direction;  // signed by the turn, as the flipper step signs a sweep hit
+        strikeWithFlipper(flipper, hit);
     }
     result.segments.push_back({from, theBall->position(), flipper.index()});
 }

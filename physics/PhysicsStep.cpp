@@ -55,13 +55,12 @@ StepResult World::step(float dt) {
             target = position + before * velocity;
         }
     }
-    keepOutOfFlippers(target, velocity, remaining, result);
-
     if (resetRequested) {
         // The game has already placed the ball where it wants it.
         resetRequested = false;
         return result;
     }
+    keepOutOfFlippers(target, velocity, remaining, result);
     theBall->setPosition(target);
     theBall->setVelocity(velocity);
     result.segments.push_back({position, target, -1});

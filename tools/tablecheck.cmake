@@ -9,10 +9,14 @@ target_include_directories(tablecheck PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 # The off-screen library comes first: its GL entry points are the ones the process uses.
 target_link_libraries(tablecheck PRIVATE PkgConfig::OSMESA PkgConfig::LIBPNG pinball_core)
 
+set(TABLECHECK_TOOLS_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(tablecheck_link_tests)
   if(TARGET pinball_tests)
     add_dependencies(pinball_tests tablecheck)
     target_compile_definitions(pinball_tests PRIVATE PINBALL_TABLECHECK_PATH="$<TARGET_FILE:tablecheck>")
+    # The checker's tests write their small tables with the builder's mesh shapes.
+    target_sources(pinball_tests PRIVATE ${TABLECHECK_TOOLS_DIR}/tablebuilder/MeshBuilder.cpp
+                                         ${TABLECHECK_TOOLS_DIR}/tablebuilder/LevelFileWriter.cpp)
   endif()
 endfunction()
 cmake_language(DEFER CALL tablecheck_link_tests)

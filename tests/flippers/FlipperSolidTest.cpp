@@ -15,7 +15,7 @@ const Vector3 kPivot{1.0f, 0.0f, -1.0f};
 const Vector3 kTip{3.0f, 0.0f, -1.0f};
 
 class FlipperSolid : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ensureGlContext();
         // The fixture's bar along +x: 0.2 wide at the pivot, 0.1 at the tip, 0.5 high.
@@ -26,7 +26,10 @@ protected:
 };
 
 TEST_F(FlipperSolid, DistanceToTheOutlineIsNegativeInsideTheBar) {
-    struct Case { Vector3 p; float distance; };
+    struct Case {
+        Vector3 p;
+        float distance;
+    };
     const Case cases[] = {
         {{2.0f, 0.0f, -1.0f}, -0.075f},  // mid-bar, half of the width there
         {{2.0f, 0.0f, -1.5f}, 0.425f},   // beside it (the side slants by 0.025 over 2 units)
@@ -41,7 +44,7 @@ TEST_F(FlipperSolid, DistanceToTheOutlineIsNegativeInsideTheBar) {
 
 TEST_F(FlipperSolid, OnlyABallLowEnoughToMeetTheBarOverlapsIt) {
     EXPECT_TRUE(flipper->overlaps({2.0f, kFloorRide, -1.2f}, kRadius));
-    EXPECT_FALSE(flipper->overlaps({2.0f, kFloorRide, -1.3f}, kRadius));    // touching, not sunk in
+    EXPECT_FALSE(flipper->overlaps({2.0f, kFloorRide, -1.3f}, kRadius));         // touching, not sunk in
     EXPECT_FALSE(flipper->overlaps({2.0f, 0.5f + kFloorRide, -1.0f}, kRadius));  // riding over its top
 }
 

@@ -1,12 +1,18 @@
 // Flipper contact on the shipped table: whatever the press timing, a ball that meets a
-// flipper is struck by it or rolls off it, and never ends a step inside the bar.
+// flipper is struck by it or rolls off it, and never ends a step inside the bar or on
+// the far side of the arm.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "play/PlayTable.h"
+#include "support/GameProcess.h"
+#include "tools/tablecheck/ArmPlace.h"
 #include "tools/tablecheck/TriangleDistance.h"
 
 namespace {
@@ -17,130 +23,61 @@ enum class Side { left, right };
 constexpr float kInsideDepth = 0.02f;
 constexpr int kSecond = PlayTable::kStepsPerSecond;
 
+// ---------------------------------------------------------------------------------
+// The cradle: the ball rests in the crook of the raised flipper; the key is released
+// for 1 to 12 steps and pressed again. The table checker's probe plays it.
+
+TEST(Cradle, EveryReleaseTimingOnBothFlippersStrikesTheBallOrLetsItRollOff) {
+    ScopedTempDir folder;
+    copyShippedTable(folder.path());
+    const std::string command =
+        std::string(PINBALL_TABLECHECK_PATH) + " --json --balls 0 --picture none asciitest.txt 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string json;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) json.append(buffer, got);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << json;
+
+    // Each shot is one line: {"timing": T, "outcome": "...", "inside": B, "through": B, ...
+    int struck[2] = {0, 0};
+    int side = -1, shots = 0;
+    bool inCradle = false;
+    std::istringstream lines(json);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"left\": {") != std::string::npos) side = 0;
+        if (line.find("\"right\": {") != std::string::npos) side = 1;
+        if (line.find("\"cradle\": [") != std::string::npos) inCradle = true;
+        if (line.find("\"aimMap\": [") != std::string::npos) inCradle = false;
+        if (!inCradle || line.find("\"timing\"") == std::string::npos) continue;
+        SCOPED_TRACE(line);
+        ++shots;
+        EXPECT_NE(line.find("\"inside\": false, \"through\": false"), std::string::npos);
+        EXPECT_EQ(line.find("not cradled"), std::string::npos);
+        struck[side] += line.find("\"outcome\": \"struck\"") != std::string::npos;
+    }
+    EXPECT_EQ(shots, 24);
+    EXPECT_GT(struck[0], 0);
+    EXPECT_GT(struck[1], 0);
+}
+
+// ---------------------------------------------------------------------------------
+// Balls dropped onto the arm, from the pivot to the tip, at many speeds, with the key
+// pressed at many moments and held for a while: no step ends inside the bar or
+// across the arm.
+
 const FlipperMesh& flipperOf(const PlayTable& table, Side side) {
     return side == Side::left ? *table.level().leftFlipper : *table.level().rightFlipper;
 }
 
-void step(PlayTable& table, Side side, bool held) {
-    table.step(held && side == Side::left, held && side == Side::right);
-}
-
-// A point `along` the arm (0 pivot, 1 tip), `out` units off it on the side the arm
-// swings up towards.
-Vector3 besideArm(const FlipperMesh& flipper, Side side, float along, float out) {
-    const Vector3 arm = flipper.tip() - flipper.pivot();
-    Vector3 up = normalized(Vector3{arm.z, 0.0f, -arm.x});
-    if (side == Side::right) up = -up;
-    return flipper.pivot() + along * arm + out * up;
-}
-
-// Where the ball stands against the arm: the signed distance across it (positive on
-// the side the arm swings up towards) and how far along it (0 pivot, 1 tip).
-struct ArmPlace {
-    float across;
-    float along;
-};
-
-ArmPlace placeOnArm(const FlipperMesh& flipper, Side side, const Vector3& p) {
-    const Vector3 arm = flipper.tip() - flipper.pivot();
-    const Vector3 d = p - flipper.pivot();
-    const float armLength = length(arm);
-    const float across = (side == Side::left ? 1.0f : -1.0f) * (d.x * arm.z - d.z * arm.x) / armLength;
-    return {across, dot(Vector3{d.x, 0.0f, d.z}, arm) / (armLength * armLength)};
-}
-
-// What a step did wrong: the ball inside the bar, or across the arm's line within its length.
 std::string contactFault(const PlayTable& table, Side side, const ArmPlace& before) {
     const FlipperMesh& flipper = flipperOf(table, side);
     const Ball& ball = table.ball();
     const float depth = ball.radius() - distanceToMesh(ball.position(), flipper);
     if (depth > kInsideDepth) return "inside the bar by " + std::to_string(depth);
-    const ArmPlace now = placeOnArm(flipper, side, ball.position());
-    const bool withinArm = before.along > 0 && before.along < 1 && now.along > 0 && now.along < 1;
-    if (withinArm && before.across > 0 && now.across < 0) return "through the arm";
+    if (wentThroughArm(before, placeOnArm(flipper, side == Side::left, ball.position()))) return "through the arm";
     return {};
 }
-
-// ---------------------------------------------------------------------------------
-// The cradle: the ball rests in the crook of the raised flipper; the key is released
-// for a few steps and pressed again.
-
-// A ball resting against the guide beside the pivot may be left where it is: it is
-// cradled again once the flipper is back up.
-enum class Outcome { struck, rolledOff, cradledAgain };
-
-struct Cradled {
-    Outcome outcome;
-    std::string fault;  ///< empty when the flipper never let the ball into or through it
-    int step;
-};
-
-// Holds the flipper up and lets a ball dropped onto the raised arm roll into the crook.
-bool cradle(PlayTable& table, Side side) {
-    const FlipperMesh& flipper = flipperOf(table, side);
-    table.putAside();
-    for (int k = 0; k < 3; ++k) step(table, side, true);
-    const Vector3 drop = besideArm(flipper, side, 0.6f, 0.4f);
-    table.game().world().placeBall(drop);
-    table.game().world().setBallVelocity({});
-    // It settles within a hair's breadth of one place (it may keep trembling there).
-    constexpr float kSettled = 0.05f;
-    Vector3 settledAt = drop;
-    int settledSteps = 0;
-    for (int k = 0; k < 5 * kSecond; ++k) {
-        step(table, side, true);
-        const Vector3& p = table.ball().position();
-        settledSteps = length(p - settledAt) < kSettled ? settledSteps + 1 : 0;
-        if (settledSteps == 0) settledAt = p;
-        if (settledSteps > kSecond / 2) return true;
-    }
-    return false;
-}
-
-Cradled releaseAndPress(PlayTable& table, Side side, int releaseSteps) {
-    const FlipperMesh& flipper = flipperOf(table, side);
-    // A strike throws the ball at least this much faster than it was going; a ball
-    // rolling off the arm never gains this much in one step.
-    constexpr float kStrikeGain = 2.0f;
-    for (int k = 0; k < 2 * kSecond; ++k) {
-        const ArmPlace before = placeOnArm(flipper, side, table.ball().position());
-        const float speedBefore = length(table.ball().velocity());
-        step(table, side, k >= releaseSteps);
-        const std::string fault = contactFault(table, side, before);
-        if (!fault.empty()) return {Outcome::cradledAgain, fault, k};
-        const ArmPlace now = placeOnArm(flipper, side, table.ball().position());
-        if (length(table.ball().velocity()) > speedBefore + kStrikeGain) return {Outcome::struck, {}, k};
-        if (now.along > 1.2f || now.across < -0.5f) return {Outcome::rolledOff, {}, k};
-    }
-    return {Outcome::cradledAgain, {}, 2 * kSecond};
-}
-
-class Cradle : public testing::TestWithParam<Side> {};
-
-TEST_P(Cradle, EveryReleaseTimingStrikesTheBallOrLetsItRollOff) {
-    PlayTable table;
-    int struck = 0;
-    std::ostringstream outcomes;
-    for (int release = 1; release <= 12; ++release) {
-        SCOPED_TRACE(testing::Message() << "released for " << release << " steps");
-        ASSERT_TRUE(cradle(table, GetParam())) << "the ball does not come to rest on the raised flipper";
-        const Cradled shot = releaseAndPress(table, GetParam(), release);
-        EXPECT_EQ(shot.fault, "") << "at step " << shot.step;
-        struck += shot.outcome == Outcome::struck;
-        outcomes << "SRC"[static_cast<int>(shot.outcome)];
-    }
-    RecordProperty("outcomes", outcomes.str());  // per release timing: S struck, R rolled off, C cradled again
-    EXPECT_GT(struck, 0) << outcomes.str();
-}
-
-INSTANTIATE_TEST_SUITE_P(Flippers, Cradle, testing::Values(Side::left, Side::right),
-                         [](const testing::TestParamInfo<Side>& side) {
-                             return side.param == Side::left ? "Left" : "Right";
-                         });
-
-// ---------------------------------------------------------------------------------
-// Balls dropped onto the arm, from the pivot to the tip, at many speeds, with the key
-// pressed at many moments and held for a while: no step ends inside the bar.
 
 constexpr float kAlong[] = {0.0f, 0.15f, 0.35f, 0.55f, 0.75f, 0.95f};
 constexpr float kSpeeds[] = {0.0f, 5.0f, 15.0f, 30.0f, 45.0f};  // units/s down the table
@@ -152,20 +89,22 @@ TEST(FlipperDrops, NoStepEndsInsideTheBar) {
     std::ostringstream faults;
     int count = 0;
     for (Side side : {Side::left, Side::right}) {
+        const bool leftHanded = side == Side::left;
         for (float along : kAlong) {
             for (float speed : kSpeeds) {
                 for (int press = 0; press <= kLatestPress; ++press) {
                     const FlipperMesh& flipper = flipperOf(table, side);
-                    const Vector3 start = besideArm(flipper, side, along, 0.6f);
+                    const Vector3 start = besideArm(flipper, leftHanded, along, 0.6f);
                     table.putBall(start.x, start.z, 0.0f, speed);
                     for (int k = 0; k < kSecond; ++k) {
-                        const ArmPlace before = placeOnArm(flipper, side, table.ball().position());
-                        step(table, side, k >= press && k < press + kHold);
+                        const ArmPlace before = placeOnArm(flipper, leftHanded, table.ball().position());
+                        const bool held = k >= press && k < press + kHold;
+                        table.step(held && leftHanded, held && !leftHanded);
                         const std::string fault = contactFault(table, side, before);
                         if (fault.empty()) continue;
                         if (++count <= 10) {
-                            faults << (side == Side::left ? "left" : "right") << " along " << along << " speed "
-                                   << speed << " press " << press << " step " << k << ": " << fault << "\n";
+                            faults << (leftHanded ? "left" : "right") << " along " << along << " speed " << speed
+                                   << " press " << press << " step " << k << ": " << fault << "\n";
                         }
                         break;
                     }

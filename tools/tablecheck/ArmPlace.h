@@ -18,6 +18,14 @@ inline ArmPlace placeOnArm(const FlipperMesh& flipper, bool leftHanded, const Ve
     return {across, (d.x * arm.x + d.z * arm.z) / (armLength * armLength)};
 }
 
+// A point `along` the arm (0 pivot, 1 tip), `out` units off it on the side it swings up towards.
+inline Vector3 besideArm(const FlipperMesh& flipper, bool leftHanded, float along, float out) {
+    const Vector3 arm = flipper.tip() - flipper.pivot();
+    Vector3 up = normalized(Vector3{arm.z, 0.0f, -arm.x});
+    if (!leftHanded) up = -up;
+    return flipper.pivot() + along * arm + out * up;
+}
+
 // Did a ball go from the side the arm swings towards to the other, staying within the
 // arm's length? (Round the tip or the pivot is not through.)
 inline bool wentThroughArm(const ArmPlace& before, const ArmPlace& after) {

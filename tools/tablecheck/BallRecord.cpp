@@ -6,8 +6,8 @@
 
 const char* faultName(FaultKind kind) {
     static const char* const names[kFaultKinds] = {
-        "non-finite value", "outside the table", "inside a mesh",   "through a flipper", "layer 1 off the ramp",
-        "height jump",      "no progress",       "sub-step cap",    "slow step",
+        "non-finite value", "outside the table", "inside a mesh", "through a flipper", "layer 1 off the ramp",
+        "height jump",      "no progress",       "sub-step cap",  "slow step",
     };
     return names[static_cast<int>(kind)];
 }
@@ -40,7 +40,7 @@ void putList(std::string& out, const std::vector<int>& values) {
 
 // Reads the words of a line back, each checked.
 class Words {
-public:
+  public:
     explicit Words(const std::string& line) : in(line) {}
     bool word(std::string& w) { return static_cast<bool>(in >> w); }
     bool number(long long& value, long long low, long long high) {
@@ -75,7 +75,7 @@ public:
         return !(in >> rest);
     }
 
-private:
+  private:
     std::istringstream in;
 };
 
@@ -85,9 +85,9 @@ constexpr int kLastEnding = static_cast<int>(Ending::broken);
 
 std::string recordLine(const BallRecord& r) {
     std::string out = "ball";
-    for (long long v : {static_cast<long long>(r.policy), static_cast<long long>(r.ball),
-                        static_cast<long long>(r.seed), static_cast<long long>(r.lifeSteps),
-                        static_cast<long long>(r.ending), static_cast<long long>(r.region)}) {
+    for (long long v :
+         {static_cast<long long>(r.policy), static_cast<long long>(r.ball), static_cast<long long>(r.seed),
+          static_cast<long long>(r.lifeSteps), static_cast<long long>(r.ending), static_cast<long long>(r.region)}) {
         putInt(out, v);
     }
     putFloat(out, r.drainPoint.x);

@@ -24,9 +24,9 @@ const char* faultName(FaultKind kind);
 
 struct Fault {
     FaultKind kind = FaultKind::nonFinite;
-    int step = 0;       ///< game steps since the ball was put in play
-    Vector3 position;   ///< the ball's centre then
-    int mesh = -1;      ///< the mesh concerned, or -1
+    int step = 0;      ///< game steps since the ball was put in play
+    Vector3 position;  ///< the ball's centre then
+    int mesh = -1;     ///< the mesh concerned, or -1
 };
 
 enum class Ending { drained, stuck, timedOut, broken };
@@ -37,21 +37,21 @@ inline constexpr int kDrainRegions = 5;
 const char* regionName(DrainRegion region);
 
 struct BallRecord {
-    int policy = 0;          ///< index into the checked policies
-    int ball = 0;            ///< number of the ball within its policy
+    int policy = 0;  ///< index into the checked policies
+    int ball = 0;    ///< number of the ball within its policy
     std::uint32_t seed = 0;
-    int lifeSteps = 0;       ///< from the first launch to the end
+    int lifeSteps = 0;  ///< from the first launch to the end
     Ending ending = Ending::drained;
     DrainRegion region = DrainRegion::betweenTips;
-    Vector3 drainPoint;      ///< where it crossed below the flippers (drained balls)
+    Vector3 drainPoint;  ///< where it crossed below the flippers (drained balls)
     int points = 0;
     int missions = 0;
     int layerOneEntries = 0;
-    int rampRides = 0;       ///< entries that came back to the floor at the ramp's exit
+    int rampRides = 0;              ///< entries that came back to the floor at the ramp's exit
     std::vector<int> targetPoints;  ///< per target of the mission
     std::vector<int> targetHits;
-    std::vector<int> contacts;      ///< per mesh: pieces of path ended on it
-    std::vector<Fault> faults;      ///< the first of each kind
+    std::vector<int> contacts;  ///< per mesh: pieces of path ended on it
+    std::vector<Fault> faults;  ///< the first of each kind
 };
 
 std::string recordLine(const BallRecord& record);

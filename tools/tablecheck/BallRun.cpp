@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr float kStillSpeed = 0.01f;   // units/s: a ball slower than this rests
-constexpr float kNearExit = 0.5f;      // units round the ramp's exit box a ride may end
+constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
+constexpr float kNearExit = 0.5f;     // units round the ramp's exit box a ride may end
 
 double cpuMilliseconds() {
     timespec now{};
@@ -34,7 +34,7 @@ float flipperLineZ(const Level& level) {
 
 // Keeps the score of the mission's targets and of the mission across one step.
 class TargetTally {
-public:
+  public:
     TargetTally(const Game& game, BallRecord& record) : mission(game.currentMission()), out(&record) {
         if (mission == nullptr) return;
         out->targetPoints.assign(mission->targets.size(), 0);
@@ -56,13 +56,14 @@ public:
         }
     }
 
-private:
+  private:
     const Mission* mission;
     BallRecord* out;
     std::vector<int> hitsBefore;
 };
 
-void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay& table, const FlipperKeys& keys) {
+void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay& table, const FlipperKeys& keys,
+               const StepResult& path) {
     const Ball& ball = table.ball();
     const Vector3& p = ball.position();
     const Vector3& v = ball.velocity();
@@ -71,6 +72,11 @@ void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay
                  static_cast<double>(p.z), static_cast<double>(v.x), static_cast<double>(v.z), ball.layer(),
                  keys.left ? 'L' : '-', keys.right ? 'R' : '-', static_cast<double>(table.world().leftAngle()),
                  static_cast<double>(table.world().rightAngle()));
+    for (const Segment& segment : path.segments) {
+        if (segment.meshIndex < 0) continue;
+        std::fprintf(trace, "    met %s at %.4f %.4f\n", table.level().meshes[segment.meshIndex]->name().c_str(),
+                     static_cast<double>(segment.to.x), static_cast<double>(segment.to.z));
+    }
 }
 
 }  // namespace
@@ -123,12 +129,13 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
             if (!crossedLine) record.drainPoint = from;
             break;
         }
-        if (trace != nullptr) traceStep(trace, plan, step, table, keys);
+        if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
         const Vector3& p = table.ball().position();
         if (probe.after(took, step)) {
-            record.ending = std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress
-                                ? Ending::stuck
-                                : Ending::broken;
+            record.ending =
+                std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress
+                    ? Ending::stuck
+                    : Ending::broken;
             break;
         }
         if (firstLaunch >= 0) density.add(p);

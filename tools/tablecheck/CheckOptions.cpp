@@ -44,9 +44,9 @@ bool parsePolicies(const char* text, std::vector<PolicyKind>& policies) {
 
 constexpr long kMostBalls = 10'000'000;
 constexpr long kMostWorkers = 1024;
-constexpr float kFastestLaunch = 1000.0f;   // units/s
-constexpr float kLongestBall = 3600.0f;     // s
-constexpr float kTableReach = 1000.0f;      // units either way for a start point
+constexpr float kFastestLaunch = 1000.0f;  // units/s
+constexpr float kLongestBall = 3600.0f;    // s
+constexpr float kTableReach = 1000.0f;     // units either way for a start point
 
 }  // namespace
 

@@ -142,7 +142,8 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
                      s.layerOneEntries, s.rampRides);
         std::fprintf(out, "  contacts per mesh:\n");
         for (size_t m = 0; m < s.contacts.size(); ++m) {
-            if (s.contacts[m] > 0) std::fprintf(out, "    %-40s %lld\n", meshLabel(report, static_cast<int>(m)).c_str(), s.contacts[m]);
+            if (s.contacts[m] > 0)
+                std::fprintf(out, "    %-40s %lld\n", meshLabel(report, static_cast<int>(m)).c_str(), s.contacts[m]);
         }
         std::fprintf(out, "  balls with a fault:");
         bool any = false;
@@ -155,8 +156,9 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
     }
 
     if (report.probed) {
-        std::fprintf(out, "\nflippers (X into or through the bar, ^ up past z -10, s struck, r rolled off, "
-                          "d struck and drained, . drained, c cradled again, ? no cradle):\n");
+        std::fprintf(out,
+                     "\nflippers (X into or through the bar, ^ up past z -10, s struck, r rolled off, "
+                     "d struck and drained, . drained, c cradled again, ? no cradle):\n");
         for (int side = 0; side < 2; ++side) {
             const std::string cradleTitle = std::string(sideName(side)) + " cradle, release 1-12";
             const std::string aimTitle = std::string(sideName(side)) + " inlane, press 0-59";
@@ -181,14 +183,19 @@ void printJsonReport(const CheckReport& report, std::FILE* out) {
                  jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy);
     for (size_t p = 0; p < report.policies.size(); ++p) {
         const PolicySummary s = summarise(report, static_cast<int>(p));
-        std::fprintf(out, "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
-                     jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
-        std::fprintf(out, "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, \"longest\": %.3f},\n",
-                     seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)), seconds(quantile(s.lives, 0.75)),
-                     seconds(s.lives.empty() ? 0 : s.lives.back()));
+        std::fprintf(
+            out,
+            "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
+            jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
+        std::fprintf(out,
+                     "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, "
+                     "\"longest\": %.3f},\n",
+                     seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)),
+                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()));
         std::fprintf(out, "     \"drains\": {");
         for (int k = 0; k < kDrainRegions; ++k) {
-            std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(), s.drains[k]);
+            std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
+                         s.drains[k]);
         }
         std::fprintf(out, "},\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
                      quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
@@ -203,12 +210,14 @@ void printJsonReport(const CheckReport& report, std::FILE* out) {
         bool first = true;
         for (size_t m = 0; m < s.contacts.size(); ++m) {
             if (s.contacts[m] == 0) continue;
-            std::fprintf(out, "%s%s: %lld", first ? "" : ", ", jsonText(meshLabel(report, static_cast<int>(m))).c_str(), s.contacts[m]);
+            std::fprintf(out, "%s%s: %lld", first ? "" : ", ", jsonText(meshLabel(report, static_cast<int>(m))).c_str(),
+                         s.contacts[m]);
             first = false;
         }
         std::fprintf(out, "},\n     \"ballsWithFault\": {");
         for (int k = 0; k < kFaultKinds; ++k) {
-            std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(faultName(static_cast<FaultKind>(k))).c_str(), s.faultBalls[k]);
+            std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(faultName(static_cast<FaultKind>(k))).c_str(),
+                         s.faultBalls[k]);
         }
         std::fprintf(out, "}}%s\n", p + 1 < report.policies.size() ? "," : "");
     }
@@ -223,12 +232,14 @@ void printJsonReport(const CheckReport& report, std::FILE* out) {
                 std::fprintf(out, "      \"%s\": [", names[l]);
                 for (size_t k = 0; k < lists[l]->size(); ++k) {
                     const FlipperShot& shot = (*lists[l])[k];
-                    std::fprintf(out, "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
-                                      "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"drained\": %s%s%s}",
+                    std::fprintf(out,
+                                 "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
+                                 "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"drained\": %s%s%s}",
                                  k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
                                  shot.inside ? "true" : "false", shot.through ? "true" : "false", shot.faultStep,
-                                 static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
-                                 shot.drained ? "true" : "false", shot.drained ? ", \"region\": " : "",
+                                 static_cast<double>(shot.highestZ),
+                                 jsonText(meshLabel(report, shot.firstMesh)).c_str(), shot.drained ? "true" : "false",
+                                 shot.drained ? ", \"region\": " : "",
                                  shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
                 }
                 std::fprintf(out, "]%s\n", l == 0 ? "," : "");
@@ -241,7 +252,9 @@ void printJsonReport(const CheckReport& report, std::FILE* out) {
     bool first = true;
     for (const BallRecord& r : report.records) {
         for (const Fault& f : r.faults) {
-            std::fprintf(out, "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, \"z\": %.4f, \"mesh\": %s}",
+            std::fprintf(out,
+                         "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
+                         "\"z\": %.4f, \"mesh\": %s}",
                          first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
                          jsonText(report.policies[static_cast<size_t>(r.policy)]).c_str(), r.seed, f.step,
                          static_cast<double>(f.position.x), static_cast<double>(f.position.y),

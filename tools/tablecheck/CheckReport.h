@@ -17,8 +17,8 @@ struct CheckReport {
     int ballsPerPolicy = 0;
     std::vector<std::string> policies;
     std::vector<std::string> meshNames;
-    std::vector<int> targetValues;      ///< points of each target of the mission
-    std::vector<BallRecord> records;    ///< policy-major
+    std::vector<int> targetValues;    ///< points of each target of the mission
+    std::vector<BallRecord> records;  ///< policy-major
     bool probed = false;
     FlipperProbes probes;
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kInsideDepth = 0.02f;         // deeper than this into a surface is inside it
-constexpr float kProgressRadius = 0.3f;       // a ball that stays within this circle ...
+constexpr float kInsideDepth = 0.02f;                             // deeper than this into a surface is inside it
+constexpr float kProgressRadius = 0.3f;                           // a ball that stays within this circle ...
 constexpr int kNoProgressSteps = 5 * TablePlay::kStepsPerSecond;  // ... this long makes no progress
 constexpr int kNearLauncherSteps = TablePlay::kStepsPerSecond;    // since it last touched the launcher
 

@@ -9,17 +9,17 @@
 namespace {
 
 constexpr int kSecond = TablePlay::kStepsPerSecond;
-constexpr int kReleaseTimings = 12;        // the cradle's key is released for 1 to 12 steps
-constexpr int kPressTimings = 60;          // the aim map's key is pressed 0 to 59 steps after the drop
-constexpr int kShotSteps = 3 * kSecond;    // a shot is followed this long
-constexpr int kHoldSteps = 8;              // an aim-map press holds the key this long
-constexpr float kInsideDepth = 0.02f;      // deeper than this into the bar is inside it
-constexpr float kStrikeGain = 2.0f;        // units/s a strike adds at the least in one step
-constexpr float kSettled = 0.05f;          // units a cradled ball may still tremble by
-constexpr float kCradleDropAlong = 0.6f;   // the ball is dropped onto the raised arm here ...
-constexpr float kCradleDropOut = 0.4f;     // ... this far off it
-constexpr float kOffTheArmAlong = 1.2f;    // beyond the tip by this much of the arm, it has rolled off
-constexpr float kUnderTheArm = 0.5f;       // units below the arm, likewise
+constexpr int kReleaseTimings = 12;                        // the cradle's key is released for 1 to 12 steps
+constexpr int kPressTimings = 60;                          // the aim map's key is pressed 0 to 59 steps after the drop
+constexpr int kShotSteps = 3 * kSecond;                    // a shot is followed this long
+constexpr int kHoldSteps = 8;                              // an aim-map press holds the key this long
+constexpr float kInsideDepth = 0.02f;                      // deeper than this into the bar is inside it
+constexpr float kStrikeGain = 2.0f;                        // units/s a strike adds at the least in one step
+constexpr float kSettled = 0.05f;                          // units a cradled ball may still tremble by
+constexpr float kCradleDropAlong = 0.6f;                   // the ball is dropped onto the raised arm here ...
+constexpr float kCradleDropOut = 0.4f;                     // ... this far off it
+constexpr float kOffTheArmAlong = 1.2f;                    // beyond the tip by this much of the arm, it has rolled off
+constexpr float kUnderTheArm = 0.5f;                       // units below the arm, likewise
 const Vector3 kDefaultInlaneOffset{-1.48f, 0.0f, -2.77f};  // from the left pivot
 
 enum Side { kLeft = 0, kRight = 1 };
@@ -29,14 +29,6 @@ const FlipperMesh& flipperOf(const TablePlay& table, int side) {
 }
 
 FlipperKeys keysFor(int side, bool held) { return {held && side == kLeft, held && side == kRight}; }
-
-// A point `along` the arm, `out` units off it on the side it swings up towards.
-Vector3 besideArm(const FlipperMesh& flipper, int side, float along, float out) {
-    const Vector3 arm = flipper.tip() - flipper.pivot();
-    Vector3 up = normalized(Vector3{arm.z, 0.0f, -arm.x});
-    if (side == kRight) up = -up;
-    return flipper.pivot() + along * arm + out * up;
-}
 
 void putBall(TablePlay& table, const Vector3& p) {
     table.world().setBallLayer(0);
@@ -48,7 +40,7 @@ void putBall(TablePlay& table, const Vector3& p) {
 bool cradle(TablePlay& table, int side) {
     table.newBall();
     for (int k = 0; k < 3; ++k) table.step(keysFor(side, true));
-    const Vector3 drop = besideArm(flipperOf(table, side), side, kCradleDropAlong, kCradleDropOut);
+    const Vector3 drop = besideArm(flipperOf(table, side), side == kLeft, kCradleDropAlong, kCradleDropOut);
     putBall(table, drop);
     Vector3 settledAt = drop;
     int settledSteps = 0;
@@ -129,7 +121,8 @@ std::vector<FlipperShot> aimMap(TablePlay& table, int side, const Vector3& start
         table.newBall();
         for (int k = 0; k < 3; ++k) table.step({});  // the flippers at rest, the ball on the plate
         putBall(table, start);
-        shots.push_back(followShot(table, side, press, [press](int k) { return k >= press && k < press + kHoldSteps; }));
+        shots.push_back(
+            followShot(table, side, press, [press](int k) { return k >= press && k < press + kHoldSteps; }));
     }
     return shots;
 }

@@ -14,19 +14,19 @@ enum class ShotOutcome { struck, rolledOff, cradledAgain, notCradled };
 const char* shotOutcomeName(ShotOutcome outcome);
 
 struct FlipperShot {
-    int timing = 0;            ///< release steps (cradle) or press step (aim map)
+    int timing = 0;  ///< release steps (cradle) or press step (aim map)
     ShotOutcome outcome = ShotOutcome::rolledOff;
-    bool inside = false;       ///< a step ended with the ball inside the bar
-    bool through = false;      ///< the ball crossed the arm
-    int faultStep = -1;        ///< the first such step
-    float highestZ = 0.0f;     ///< the farthest up the table it got (lowest z)
-    int firstMesh = -1;        ///< the first mesh it met after the flipper let it go, or -1
+    bool inside = false;    ///< a step ended with the ball inside the bar
+    bool through = false;   ///< the ball crossed the arm
+    int faultStep = -1;     ///< the first such step
+    float highestZ = 0.0f;  ///< the farthest up the table it got (lowest z)
+    int firstMesh = -1;     ///< the first mesh it met after the flipper let it go, or -1
     bool drained = false;
     DrainRegion region = DrainRegion::betweenTips;
 };
 
 struct FlipperProbes {
-    std::vector<FlipperShot> cradle[2];   ///< left, right
+    std::vector<FlipperShot> cradle[2];  ///< left, right
     std::vector<FlipperShot> aimMap[2];
     Vector3 inlaneStart[2];
 

@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr float kGameStep = 0.033333335f;        // s
-constexpr float kGravity = 34.3f;                // units/s^2 along +z
+constexpr float kGameStep = 0.033333335f;  // s
+constexpr float kGravity = 34.3f;          // units/s^2 along +z
 constexpr float kFullSwingDegrees = 60.0f;
-constexpr std::uint32_t kToggleChance = 10;      // in 100 per step, a random key changes state
-constexpr int kFlipSteps = 8;                    // an aimed flip holds the key this long
-constexpr int kRecoverSteps = 4;                 // and then lets the flipper fall back first
-constexpr int kLongestLead = 3;                  // steps ahead the aiming player may look
-constexpr float kSectorSlack = 0.15f;            // radians behind the resting arm still aimed at
+constexpr std::uint32_t kToggleChance = 10;  // in 100 per step, a random key changes state
+constexpr int kFlipSteps = 8;                // an aimed flip holds the key this long
+constexpr int kRecoverSteps = 4;             // and then lets the flipper fall back first
+constexpr int kLongestLead = 3;              // steps ahead the aiming player may look
+constexpr float kSectorSlack = 0.15f;        // radians behind the resting arm still aimed at
 constexpr float kPi = 3.14159265f;
 
 float planeAngle(const Vector3& v) { return std::atan2(v.z, v.x); }
@@ -94,8 +94,7 @@ FlipperKeys Policy::next(const World& world) {
             if ((*random)() % 100 < kToggleChance) held.left = !held.left;
             if ((*random)() % 100 < kToggleChance) held.right = !held.right;
             return held;
-        case PolicyKind::aim:
-            return {aimedKey(leftAim, world.ball()), aimedKey(rightAim, world.ball())};
+        case PolicyKind::aim: return {aimedKey(leftAim, world.ball()), aimedKey(rightAim, world.ball())};
     }
     return {};
 }

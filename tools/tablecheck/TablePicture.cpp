@@ -27,9 +27,10 @@ constexpr Rgb kLauncher{80, 220, 80};
 constexpr Rgb kHole{200, 40, 40};
 constexpr Rgb kDrain{0, 230, 230};
 constexpr Rgb kFault{255, 0, 60};
+constexpr Rgb kSlowStep{230, 120, 255};  // a timing fault says little about its place: a dot
 
 class Canvas {
-public:
+  public:
     Canvas(const BoundingBox& area)
         : low(area.min),
           width(static_cast<int>((area.max.x - area.min.x) * kPixelsPerUnit) + 1),
@@ -77,7 +78,7 @@ public:
 
     bool write(const std::string& path, std::string& error) const;
 
-private:
+  private:
     Vector3 low;
     int width;
     int height;
@@ -134,7 +135,8 @@ Rgb heat(double share) {
 }
 
 void shadeDensity(Canvas& canvas, const DensityGrid& density) {
-    const std::int64_t busiest = density.counts.empty() ? 0 : *std::max_element(density.counts.begin(), density.counts.end());
+    const std::int64_t busiest =
+        density.counts.empty() ? 0 : *std::max_element(density.counts.begin(), density.counts.end());
     if (busiest == 0) return;
     const double scale = std::log1p(static_cast<double>(busiest));
     for (int row = 0; row < density.rows; ++row) {
@@ -175,7 +177,12 @@ bool writeTablePicture(const std::string& path, const TablePlay& table, const Ch
     }
     for (const BallRecord& r : report.records) {
         for (const Fault& f : r.faults) {
-            if (std::isfinite(f.position.x) && std::isfinite(f.position.z)) canvas.cross(f.position, kFault);
+            if (!std::isfinite(f.position.x) || !std::isfinite(f.position.z)) continue;
+            if (f.kind == FaultKind::slowStep) {
+                canvas.dot(f.position, kSlowStep);
+            } else {
+                canvas.cross(f.position, kFault);
+            }
         }
     }
     return canvas.write(path, error);

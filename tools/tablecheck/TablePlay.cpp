@@ -58,7 +58,8 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
     theGame->applyStep(lastStep);
     drainedNow = holes != holesBefore;
     launcherTouched = false;
-    for (const Segment& segment : lastStep.segments) launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
+    for (const Segment& segment : lastStep.segments)
+        launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
     debug.clear();
     return lastStep;
 }

@@ -108,7 +108,8 @@ bool runWorkers(int workers, int jobs, const std::function<int(WorkerChannel&)>&
         while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (ok) error = "a worker ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            if (ok)
+                error = "a worker ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
             ok = false;
         }
     }

@@ -10,8 +10,8 @@
 
 // A worker's side: called once per worker process with a way to take jobs and to send lines.
 struct WorkerChannel {
-    std::function<int()> nextJob;                     ///< -1 when none is left
-    std::function<void(const std::string&)> send;     ///< one line, without its newline
+    std::function<int()> nextJob;                  ///< -1 when none is left
+    std::function<void(const std::string&)> send;  ///< one line, without its newline
 };
 
 // Runs `workers` processes of `work` and feeds their lines to `receive`. Returns false

@@ -38,8 +38,10 @@ int loadInWorker(const std::string& levelFile, OffscreenContext& context, TableP
         return kExitNoContext;
     }
     if (!table.load(levelFile.c_str())) {
-        std::fprintf(stderr, "%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
-                     table.debugText().c_str(), levelFile.c_str());
+        std::fprintf(
+            stderr,
+            "%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
+            table.debugText().c_str(), levelFile.c_str());
         return kExitUsage;
     }
     return 0;
@@ -60,11 +62,13 @@ bool prepare(const std::string& levelFile, std::string& error) {
         [](const std::string&) {}, error);
 }
 
+// Jobs take the policies in turn, so the long balls of one policy are spread over the run.
 BallPlan planFor(const CheckOptions& options, int job) {
+    const int policies = static_cast<int>(options.policies.size());
     BallPlan plan;
-    plan.policyIndex = job / options.ballsPerPolicy;
+    plan.policyIndex = job % policies;
     plan.policy = options.policies[static_cast<size_t>(plan.policyIndex)];
-    plan.ball = job % options.ballsPerPolicy;
+    plan.ball = job / policies;
     plan.seed = options.seed + static_cast<std::uint32_t>(plan.ball);
     return plan;
 }
@@ -89,7 +93,7 @@ void addDensity(const std::string& line, DensityGrid& density) {
 }
 
 class ProgressBar {
-public:
+  public:
     explicit ProgressBar(int total) : jobs(total), shown(isatty(STDERR_FILENO) != 0 && total > 0) {}
     void advance() {
         ++done;
@@ -101,11 +105,93 @@ public:
         if (done == jobs) std::fputc('\n', stderr);
     }
 
-private:
+  private:
     int jobs;
     int done = 0;
     bool shown;
 };
+
+// A worker: plays the jobs it takes and sends one line per ball, then its density.
+int playJobs(WorkerChannel& channel, const CheckOptions& options, const std::string& levelFile) {
+    OffscreenContext context;
+    TablePlay table;
+    const int status = loadInWorker(levelFile, context, table);
+    if (status != 0) return status;
+    DensityGrid seen(table.tableBox());
+    std::FILE* trace = options.trace ? stdout : nullptr;
+    for (int job = channel.nextJob(); job >= 0; job = channel.nextJob()) {
+        channel.send(recordLine(playBall(table, options, planFor(options, job), seen, trace)));
+    }
+    channel.send(densityLine(seen));
+    return 0;
+}
+
+// Plays every ball on the workers; the records land in the report in plan order.
+bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int workers, CheckReport& report,
+                  DensityGrid& density, std::string& error) {
+    const int jobs = options.ballsPerPolicy * static_cast<int>(options.policies.size());
+    report.records.resize(static_cast<size_t>(jobs));
+    std::vector<bool> received(static_cast<size_t>(jobs), false);
+    ProgressBar progress(jobs);
+    const bool played = runWorkers(
+        workers, jobs, [&](WorkerChannel& channel) { return playJobs(channel, options, levelFile); },
+        [&](const std::string& line) {
+            if (line.rfind("density ", 0) == 0) {
+                addDensity(line, density);
+                return;
+            }
+            BallRecord record;
+            if (!readRecordLine(line, record)) return;
+            if (record.policy >= static_cast<int>(options.policies.size()) || record.ball >= options.ballsPerPolicy) {
+                return;
+            }
+            // The report keeps them policy by policy.
+            const int place = record.policy * options.ballsPerPolicy + record.ball;
+            report.records[static_cast<size_t>(place)] = std::move(record);
+            received[static_cast<size_t>(place)] = true;
+            progress.advance();
+        },
+        error);
+    if (!played) return false;
+    for (bool got : received) {
+        if (got) continue;
+        error = "a worker's report is incomplete";
+        return false;
+    }
+    return true;
+}
+
+// The table's names, the flipper probes, the report and the picture, in this process.
+int finish(const CheckOptions& options, const std::string& levelFile, CheckReport& report,
+           const DensityGrid& density) {
+    OffscreenContext context;
+    TablePlay table;
+    if (loadInWorker(levelFile, context, table) != 0) return kExitUsage;
+    for (const auto& mesh : table.level().meshes) report.meshNames.push_back(mesh->name());
+    const std::unique_ptr<Mission> mission = makeTableMission();
+    for (const Target& target : mission->targets) report.targetValues.push_back(target.points);
+    if (options.flipperProbes) {
+        const Vector3 inlane =
+            options.inlaneGiven ? Vector3{options.inlaneX, 0.0f, options.inlaneZ} : defaultInlane(table.level());
+        report.probes = probeFlippers(table, inlane);
+        report.probed = true;
+    }
+
+    if (options.json) {
+        printJsonReport(report, stdout);
+    } else {
+        printTextReport(report, options.faultsShown, stdout);
+    }
+    std::fflush(stdout);
+    if (!options.picture.empty()) {
+        table.newBall();  // the flippers drawn at rest
+        DensityGrid grid(table.tableBox());
+        if (grid.counts.size() == density.counts.size()) grid.counts = density.counts;
+        std::string error;
+        if (!writeTablePicture(options.picture, table, report, grid, error)) return fail(error);
+    }
+    return report.faultCount() > 0 ? kExitFaults : 0;
+}
 
 }  // namespace
 
@@ -125,83 +211,25 @@ int main(int argc, char** argv) {
     if (!options.picture.empty()) options.picture = std::filesystem::absolute(options.picture).string();
     if (chdir(level.parent_path().c_str()) != 0) return fail("cannot enter " + level.parent_path().string());
     const std::string levelFile = level.filename().string();
-
     if (!prepare(levelFile, error)) return kExitUsage;
 
     int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
     if (options.trace || workers < 1) workers = 1;  // one stream of steps
-    const int jobs = options.ballsPerPolicy * static_cast<int>(options.policies.size());
-
     CheckReport report;
     report.level = options.levelFile;
     report.seed = options.seed;
     report.ballsPerPolicy = options.ballsPerPolicy;
     for (PolicyKind kind : options.policies) report.policies.push_back(policyName(kind));
-    report.records.resize(static_cast<size_t>(jobs));
-    std::vector<bool> received(static_cast<size_t>(jobs), false);
     DensityGrid density;
-    ProgressBar progress(jobs);
 
     const auto started = std::chrono::steady_clock::now();
-    const bool played = runWorkers(
-        workers, jobs,
-        [&](WorkerChannel& channel) {
-            OffscreenContext context;
-            TablePlay table;
-            const int status = loadInWorker(levelFile, context, table);
-            if (status != 0) return status;
-            DensityGrid seen(table.tableBox());
-            for (int job = channel.nextJob(); job >= 0; job = channel.nextJob()) {
-                channel.send(recordLine(playBall(table, options, planFor(options, job), seen, options.trace ? stdout : nullptr)));
-            }
-            channel.send(densityLine(seen));
-            return 0;
-        },
-        [&](const std::string& line) {
-            if (line.rfind("density ", 0) == 0) {
-                addDensity(line, density);
-                return;
-            }
-            BallRecord record;
-            if (!readRecordLine(line, record)) return;
-            const int job = record.policy * options.ballsPerPolicy + record.ball;
-            if (job < 0 || job >= jobs) return;
-            report.records[static_cast<size_t>(job)] = std::move(record);
-            received[static_cast<size_t>(job)] = true;
-            progress.advance();
-        },
-        error);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!played) return fail(error);
-    for (bool got : received) {
-        if (!got) return fail("a worker's report is incomplete");
+    if (!playAllBalls(options, levelFile, workers, report, density, error)) return fail(error);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int status = finish(options, levelFile, report, density);
+    const double balls = static_cast<double>(report.records.size());
+    if (balls > 0 && seconds > 0) {
+        std::fprintf(stderr, "tablecheck: %.0f balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n",
+                     balls, seconds, workers, balls / seconds, balls / seconds / workers);
     }
-
-    // The workers are done: this process may have its own context now.
-    OffscreenContext context;
-    TablePlay table;
-    if (loadInWorker(levelFile, context, table) != 0) return kExitUsage;
-    for (const auto& mesh : table.level().meshes) report.meshNames.push_back(mesh->name());
-    const std::unique_ptr<Mission> mission = makeTableMission();
-    for (const Target& target : mission->targets) report.targetValues.push_back(target.points);
-    if (options.flipperProbes) {
-        const Vector3 inlane = options.inlaneGiven ? Vector3{options.inlaneX, 0.0f, options.inlaneZ} : defaultInlane(table.level());
-        report.probes = probeFlippers(table, inlane);
-        report.probed = true;
-    }
-
-    if (options.json) {
-        printJsonReport(report, stdout);
-    } else {
-        printTextReport(report, options.faultsShown, stdout);
-    }
-    std::fflush(stdout);
-    if (!options.picture.empty()) {
-        DensityGrid grid(table.tableBox());
-        if (grid.counts.size() == density.counts.size()) grid.counts = density.counts;
-        if (!writeTablePicture(options.picture, table, report, grid, error)) return fail(error);
-    }
-    std::fprintf(stderr, "tablecheck: %d balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n", jobs,
-                 elapsed, workers, jobs / elapsed, jobs / elapsed / workers);
-    return report.faultCount() > 0 ? kExitFaults : 0;
+    return status;
 }

@@ -31,13 +31,14 @@ run_tests build-asan
 # The table checker on the shipped table: thousands of balls per policy through the
 # real physics and rules. A flipper fault (a ball into or through a flipper) always
 # fails; every other fault fails too once PINBALL_TABLECHECK_STRICT is 1, the default as
-# soon as the shipped table is clean.
+# soon as the shipped table is clean. Slow steps are left out here: a test never fails
+# on a busy or slow machine (the checker itself reports them by default).
 check_table() {
   local report folder status=0
   report=$(mktemp)
   folder=$(mktemp -d)  # the checker makes the height map beside the level
   cp "$root"/data/* "$folder"/
-  (cd "$folder" && "$root/build/tablecheck" --json --balls "${TABLECHECK_BALLS:-3000}" \
+  (cd "$folder" && "$root/build/tablecheck" --json --balls "${TABLECHECK_BALLS:-3000}" --slow-step-ms 0 \
     --picture "$root/build/tablecheck.png" asciitest.txt) >"$report" || status=$?
   rm -rf "$folder"
   local faults flipper_faults
@@ -46,12 +47,12 @@ check_table() {
     grep -c -e 'through a flipper' -e 'FlipperMesh (#' -e '"inside": true' -e '"through": true' || true)
   echo "tablecheck: ${faults:-?} faults on the shipped table, $flipper_faults at a flipper (picture: build/tablecheck.png)"
   if [[ $status -gt 1 || -z "$faults" || $flipper_faults -gt 0 ]]; then
-    grep -e '"kind"' "$report" | head -20
+    grep -m 20 -e '"kind"' "$report" || true
     rm -f "$report"
     return 1
   fi
   if [[ $faults -gt 0 ]]; then
-    grep -e '"kind"' "$report" | head -20
+    grep -m 20 -e '"kind"' "$report" || true
     if [[ "${PINBALL_TABLECHECK_STRICT:-0}" == 1 ]]; then
       rm -f "$report"
       return 1

@@ -15,7 +15,7 @@ const Vector3 kPivot{1.0f, 0.0f, -1.0f};
 const Vector3 kTip{3.0f, 0.0f, -1.0f};
 
 class FlipperSolid : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ensureGlContext();
         // The fixture's bar along +x: 0.2 wide at the pivot, 0.1 at the tip, 0.5 high.

@@ -40,7 +40,7 @@ void putList(std::string& out, const std::vector<int>& values) {
 
 // Reads the words of a line back, each checked.
 class Words {
-  public:
+public:
     explicit Words(const std::string& line) : in(line) {}
     bool word(std::string& w) { return static_cast<bool>(in >> w); }
     bool number(long long& value, long long low, long long high) {
@@ -75,7 +75,7 @@ class Words {
         return !(in >> rest);
     }
 
-  private:
+private:
     std::istringstream in;
 };
 

@@ -34,7 +34,7 @@ float flipperLineZ(const Level& level) {
 
 // Keeps the score of the mission's targets and of the mission across one step.
 class TargetTally {
-  public:
+public:
     TargetTally(const Game& game, BallRecord& record) : mission(game.currentMission()), out(&record) {
         if (mission == nullptr) return;
         out->targetPoints.assign(mission->targets.size(), 0);
@@ -56,7 +56,7 @@ class TargetTally {
         }
     }
 
-  private:
+private:
     const Mission* mission;
     BallRecord* out;
     std::vector<int> hitsBefore;

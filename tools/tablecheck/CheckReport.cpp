@@ -178,77 +178,76 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
     if (shown > faultsShown) std::fprintf(out, "  ... and %d more (all of them with --json)\n", shown - faultsShown);
 }
 
-void printJsonReport(const CheckReport& report, std::FILE* out) {
-    std::fprintf(out, "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"policies\": [\n",
-                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy);
-    for (size_t p = 0; p < report.policies.size(); ++p) {
-        const PolicySummary s = summarise(report, static_cast<int>(p));
-        std::fprintf(
-            out,
-            "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
-            jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
-        std::fprintf(out,
-                     "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, "
-                     "\"longest\": %.3f},\n",
-                     seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)),
-                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()));
-        std::fprintf(out, "     \"drains\": {");
-        for (int k = 0; k < kDrainRegions; ++k) {
-            std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
-                         s.drains[k]);
-        }
-        std::fprintf(out, "},\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
-                     quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
-        std::fprintf(out, "     \"targets\": [");
-        for (size_t t = 0; t < s.targetPoints.size(); ++t) {
-            std::fprintf(out, "%s{\"target\": %zu, \"hits\": %lld, \"points\": %lld}", t == 0 ? "" : ", ", t + 1,
-                         s.targetHits[t], s.targetPoints[t]);
-        }
-        std::fprintf(out, "],\n     \"missionsCompleted\": %d, \"layerOneEntries\": %d, \"fullRampRides\": %d,\n",
-                     s.missions, s.layerOneEntries, s.rampRides);
-        std::fprintf(out, "     \"contacts\": {");
-        bool first = true;
-        for (size_t m = 0; m < s.contacts.size(); ++m) {
-            if (s.contacts[m] == 0) continue;
-            std::fprintf(out, "%s%s: %lld", first ? "" : ", ", jsonText(meshLabel(report, static_cast<int>(m))).c_str(),
-                         s.contacts[m]);
-            first = false;
-        }
-        std::fprintf(out, "},\n     \"ballsWithFault\": {");
-        for (int k = 0; k < kFaultKinds; ++k) {
-            std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(faultName(static_cast<FaultKind>(k))).c_str(),
-                         s.faultBalls[k]);
-        }
-        std::fprintf(out, "}}%s\n", p + 1 < report.policies.size() ? "," : "");
+namespace {
+
+// One policy's figures, as one JSON object without its closing brace.
+void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
+    const PolicySummary s = summarise(report, static_cast<int>(p));
+    std::fprintf(
+        out, "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
+        jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
+    std::fprintf(out,
+                 "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, "
+                 "\"longest\": %.3f},\n",
+                 seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)), seconds(quantile(s.lives, 0.75)),
+                 seconds(s.lives.empty() ? 0 : s.lives.back()));
+    std::fprintf(out, "     \"drains\": {");
+    for (int k = 0; k < kDrainRegions; ++k) {
+        std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
+                     s.drains[k]);
     }
-    std::fprintf(out, "  ],\n");
-    if (report.probed) {
-        std::fprintf(out, "  \"flippers\": {\n");
-        for (int side = 0; side < 2; ++side) {
-            std::fprintf(out, "    %s: {\n", jsonText(sideName(side)).c_str());
-            const std::vector<FlipperShot>* lists[2] = {&report.probes.cradle[side], &report.probes.aimMap[side]};
-            const char* names[2] = {"cradle", "aimMap"};
-            for (int l = 0; l < 2; ++l) {
-                std::fprintf(out, "      \"%s\": [", names[l]);
-                for (size_t k = 0; k < lists[l]->size(); ++k) {
-                    const FlipperShot& shot = (*lists[l])[k];
-                    std::fprintf(out,
-                                 "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
-                                 "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"drained\": %s%s%s}",
-                                 k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
-                                 shot.inside ? "true" : "false", shot.through ? "true" : "false", shot.faultStep,
-                                 static_cast<double>(shot.highestZ),
-                                 jsonText(meshLabel(report, shot.firstMesh)).c_str(), shot.drained ? "true" : "false",
-                                 shot.drained ? ", \"region\": " : "",
-                                 shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
-                }
-                std::fprintf(out, "]%s\n", l == 0 ? "," : "");
+    std::fprintf(out, "},\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
+                 quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
+    std::fprintf(out, "     \"targets\": [");
+    for (size_t t = 0; t < s.targetPoints.size(); ++t) {
+        std::fprintf(out, "%s{\"target\": %zu, \"hits\": %lld, \"points\": %lld}", t == 0 ? "" : ", ", t + 1,
+                     s.targetHits[t], s.targetPoints[t]);
+    }
+    std::fprintf(out, "],\n     \"missionsCompleted\": %d, \"layerOneEntries\": %d, \"fullRampRides\": %d,\n",
+                 s.missions, s.layerOneEntries, s.rampRides);
+    std::fprintf(out, "     \"contacts\": {");
+    bool first = true;
+    for (size_t m = 0; m < s.contacts.size(); ++m) {
+        if (s.contacts[m] == 0) continue;
+        std::fprintf(out, "%s%s: %lld", first ? "" : ", ", jsonText(meshLabel(report, static_cast<int>(m))).c_str(),
+                     s.contacts[m]);
+        first = false;
+    }
+    std::fprintf(out, "},\n     \"ballsWithFault\": {");
+    for (int k = 0; k < kFaultKinds; ++k) {
+        std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(faultName(static_cast<FaultKind>(k))).c_str(),
+                     s.faultBalls[k]);
+    }
+}
+
+void printJsonFlippers(const CheckReport& report, std::FILE* out) {
+    std::fprintf(out, "  \"flippers\": {\n");
+    for (int side = 0; side < 2; ++side) {
+        std::fprintf(out, "    %s: {\n", jsonText(sideName(side)).c_str());
+        const std::vector<FlipperShot>* lists[2] = {&report.probes.cradle[side], &report.probes.aimMap[side]};
+        const char* names[2] = {"cradle", "aimMap"};
+        for (int l = 0; l < 2; ++l) {
+            std::fprintf(out, "      \"%s\": [", names[l]);
+            for (size_t k = 0; k < lists[l]->size(); ++k) {
+                const FlipperShot& shot = (*lists[l])[k];
+                std::fprintf(out,
+                             "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
+                             "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"drained\": %s%s%s}",
+                             k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
+                             shot.inside ? "true" : "false", shot.through ? "true" : "false", shot.faultStep,
+                             static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
+                             shot.drained ? "true" : "false", shot.drained ? ", \"region\": " : "",
+                             shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
             }
-            std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
+            std::fprintf(out, "]%s\n", l == 0 ? "," : "");
         }
-        std::fprintf(out, "  },\n");
+        std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
     }
-    std::fprintf(out, "  \"faultCount\": %d,\n  \"faults\": [", report.faultCount());
+    std::fprintf(out, "  },\n");
+}
+
+// The faults' list, without its closing bracket; true when it is empty.
+bool printJsonFaults(const CheckReport& report, std::FILE* out) {
     bool first = true;
     for (const BallRecord& r : report.records) {
         for (const Fault& f : r.faults) {
@@ -262,5 +261,21 @@ void printJsonReport(const CheckReport& report, std::FILE* out) {
             first = false;
         }
     }
-    std::fprintf(out, "%s]\n}\n", first ? "" : "\n  ");
+    return first;
+}
+
+}  // namespace
+
+void printJsonReport(const CheckReport& report, std::FILE* out) {
+    std::fprintf(out, "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"policies\": [\n",
+                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy);
+    for (size_t p = 0; p < report.policies.size(); ++p) {
+        printJsonPolicy(report, p, out);
+        std::fprintf(out, "}}%s\n", p + 1 < report.policies.size() ? "," : "");
+    }
+    std::fprintf(out, "  ],\n");
+    if (report.probed) printJsonFlippers(report, out);
+    std::fprintf(out, "  \"faultCount\": %d,\n  \"faults\": [", report.faultCount());
+    const bool none = printJsonFaults(report, out);
+    std::fprintf(out, "%s]\n}\n", none ? "" : "\n  ");
 }

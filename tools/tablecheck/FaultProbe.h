@@ -10,7 +10,7 @@
 #include "tools/tablecheck/TablePlay.h"
 
 class FaultProbe {
-  public:
+public:
     FaultProbe(const TablePlay& table, float slowStepMs);
 
     // The ball and the arms as they are before a step.
@@ -21,7 +21,7 @@ class FaultProbe {
 
     const std::vector<Fault>& faults() const { return found; }
 
-  private:
+private:
     void report(FaultKind kind, int step, const Vector3& p, int mesh = -1);
     int meshInside(const Vector3& p) const;
     bool throughFlipper(const Vector3& p) const;

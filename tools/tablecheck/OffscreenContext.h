@@ -3,7 +3,7 @@
 // turning the table's triangles only needs the matrix stack. One per process.
 
 class OffscreenContext {
-  public:
+public:
     OffscreenContext();
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
@@ -11,7 +11,7 @@ class OffscreenContext {
 
     bool isCurrent() const { return current; }
 
-  private:
+private:
     static constexpr int kSide = 4;  // pixels: nothing is drawn
     void* context = nullptr;
     unsigned char pixels[kSide * kSide * 4] = {};

@@ -19,14 +19,14 @@ struct FlipperKeys {
 };
 
 class Policy {
-  public:
+public:
     // The flippers must be at rest: the aiming player measures their sweep from there.
     Policy(PolicyKind kind, const Level& level, const Vector3& tableNormal, std::mt19937& random);
 
     // The keys to hold in the next step.
     FlipperKeys next(const World& world);
 
-  private:
+private:
     struct Aim {
         const FlipperMesh* flipper = nullptr;
         float restAngle = 0.0f;  ///< direction of the arm at rest in the table's plane, radians

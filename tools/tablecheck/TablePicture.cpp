@@ -30,7 +30,7 @@ constexpr Rgb kFault{255, 0, 60};
 constexpr Rgb kSlowStep{230, 120, 255};  // a timing fault says little about its place: a dot
 
 class Canvas {
-  public:
+public:
     Canvas(const BoundingBox& area)
         : low(area.min),
           width(static_cast<int>((area.max.x - area.min.x) * kPixelsPerUnit) + 1),
@@ -78,7 +78,7 @@ class Canvas {
 
     bool write(const std::string& path, std::string& error) const;
 
-  private:
+private:
     Vector3 low;
     int width;
     int height;

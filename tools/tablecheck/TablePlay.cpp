@@ -1,5 +1,7 @@
 #include "tools/tablecheck/TablePlay.h"
 
+#include <algorithm>
+
 #include "game/Mission.h"
 #include "table/MeshKinds.h"
 

@@ -15,7 +15,7 @@
 #include "tools/tablecheck/Policy.h"
 
 class TablePlay {
-  public:
+public:
     static constexpr float kGameStep = 0.033333335f;  // s, one frame of the game
     static constexpr int kStepsPerSecond = 30;
 
@@ -49,7 +49,7 @@ class TablePlay {
     // Is there a ramp surface under (x, z) below the height y?
     bool rampUnder(const Vector3& p) const;
 
-  private:
+private:
     enum class Role { solid, ramp, hole };
 
     DebugCapture debug;

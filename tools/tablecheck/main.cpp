@@ -93,7 +93,7 @@ void addDensity(const std::string& line, DensityGrid& density) {
 }
 
 class ProgressBar {
-  public:
+public:
     explicit ProgressBar(int total) : jobs(total), shown(isatty(STDERR_FILENO) != 0 && total > 0) {}
     void advance() {
         ++done;
@@ -105,7 +105,7 @@ class ProgressBar {
         if (done == jobs) std::fputc('\n', stderr);
     }
 
-  private:
+private:
     int jobs;
     int done = 0;
     bool shown;
@@ -162,8 +162,7 @@ bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int
 }
 
 // The table's names, the flipper probes, the report and the picture, in this process.
-int finish(const CheckOptions& options, const std::string& levelFile, CheckReport& report,
-           const DensityGrid& density) {
+int finish(const CheckOptions& options, const std::string& levelFile, CheckReport& report, const DensityGrid& density) {
     OffscreenContext context;
     TablePlay table;
     if (loadInWorker(levelFile, context, table) != 0) return kExitUsage;

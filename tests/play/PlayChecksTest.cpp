@@ -357,8 +357,10 @@ INSTANTIATE_TEST_SUITE_P(PivotEnds, RestOnFlipper,
 // rest on the launcher is launched again, as a player would.
 
 constexpr std::uint32_t kRandomSeed = 20240611u;
-// A ball kept alive by the flippers may play on for long; after this the keys are let
-// go, and with the flippers at rest every ball is in the hole within the second time.
+// Random presses keep a few balls in play for long (which ones shifts with the last
+// bit of any contact time), and more so on a table that feeds the flippers well: after
+// a minute the keys are let go, and with the flippers at rest every ball is in the
+// hole within half a minute more.
 constexpr int kFlippingTime = 60 * kSecond;
 constexpr int kHandsOffTime = 30 * kSecond;
 constexpr int kStuckTime = 10 * kSecond;     // a ball resting longer than this off the launcher is stuck

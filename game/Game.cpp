@@ -30,7 +30,31 @@ Game::Game()
     : theBall(std::make_unique<Ball>(kFirstBallPosition, Vector3(), kBallRadius)),
       theWorld(std::make_unique<World>(*theBall)) {}
 
-void Game::update(float dt) { applyStep(theWorld->step(dt)); }
+void Game::update(float dt) {
+    const TableMoment before = tableMoment();
+    const StepResult result = theWorld->step(dt);
+    applyStep(result);
+    sounds.stepped(before, tableMoment(), result, dt, over);
+}
+
+TableMoment Game::tableMoment() const {
+    TableMoment moment;
+    moment.ballPosition = theBall->position();
+    moment.ballVelocity = theBall->velocity();
+    moment.leftAngle = theWorld->leftAngle();
+    moment.rightAngle = theWorld->rightAngle();
+    if (launcher != nullptr) {
+        moment.launchArmed = launcher->isFireRequested();
+        moment.launchPower = launcher->power();
+    }
+    return moment;
+}
+
+void Game::bindLevel(const Level& level) {
+    theWorld->bindLevel(level);
+    launcher = level.launcher;
+    sounds.bindLevel(level);
+}
 
 void Game::applyStep(const StepResult& result) {
     switchLayers(result);
@@ -63,10 +87,12 @@ void Game::scoreTargets(const StepResult& result) {
             target.hits += 1;
             debugPrintf("TARGET #%d HIT.\n", number);
             thePlayer.addScore(target.points);
+            sounds.targetHit(number, segment.to);
             completed = completed || current->isComplete();
         }
         if (completed) {
             debugWrite("Mission completed.\n");
+            sounds.missionCompleted();
             current = nullptr;
             return;
         }
@@ -81,7 +107,10 @@ void Game::draw() {
 void Game::holeHit() {
     debugWrite("Hole has been hit\n");
     theWorld->requestReset();
+    // Once the game is over the ball lies in the hole and meets it on every step.
+    if (!over) sounds.ballLost(theBall->position());
     if (thePlayer.loseBall()) {
+        if (!over) sounds.gameOver();
         over = true;  // the ball stays where it fell
         return;
     }
@@ -127,4 +156,5 @@ void Game::saveHighScores() const { writeTopScores(kHighScoreFile, scores); }
 void Game::insertTopScore() {
     if (!over || newTopScore) return;
     newTopScore = insertScore(thePlayer.score(), scores);
+    if (newTopScore) sounds.newTopScore();
 }

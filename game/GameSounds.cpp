@@ -42,7 +42,8 @@ constexpr std::int64_t kMeshCooldownSteps = 2;
 constexpr float kLaunchQuietest = 0.3f;
 constexpr float kFullLaunchPower = 50.0f;
 
-constexpr float kTargetVolume = 0.8f;
+// Bands across the table are targets too, and the ball crosses them often.
+constexpr float kTargetVolume = 0.6f;
 constexpr float kHoleVolume = 0.8f;
 constexpr float kAnnouncementVolume = 0.9f;   // mission, tilt, game over
 constexpr float kTopScoreVolume = 1.0f;
@@ -129,8 +130,8 @@ void GameSounds::stepped(const TableMoment& before, const TableMoment& after, co
     flipperSounds(left, before.leftAngle, after.leftAngle, table.leftFlipperX);
     flipperSounds(right, before.rightAngle, after.rightAngle, table.rightFlipperX);
     if (before.launchArmed && !after.launchArmed) {
-        play(SoundEffect::launch, kLaunchQuietest + (1.0f - kLaunchQuietest) * unitClamp(before.launchPower / kFullLaunchPower),
-             panAt(before.ballPosition.x));
+        const float power = unitClamp(before.launchPower / kFullLaunchPower);
+        play(SoundEffect::launch, kLaunchQuietest + (1.0f - kLaunchQuietest) * power, panAt(before.ballPosition.x));
     }
     contactSounds(result, before, after);
     rolling(before, after, dt, gameOver);

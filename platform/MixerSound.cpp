@@ -96,10 +96,18 @@ Mix_Chunk* loadSound(const char* fileName) {
     return chunk;
 }
 
-int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// Every sound plays at this share of its volume, so that a launch, a target and the
+// rolling at once still stay below full scale.
+constexpr float kHeadroom = 0.6f;
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
+}
 
 // Balance: the middle plays full on both sides, a side position fades the other one.
-Uint8 sideLevel(float towardsSide) { return static_cast<Uint8>(std::lround(255.0f * std::clamp(1.0f + towardsSide, 0.0f, 1.0f))); }
+Uint8 sideLevel(float towardsSide) {
+    return static_cast<Uint8>(std::lround(255.0f * std::clamp(1.0f + towardsSide, 0.0f, 1.0f)));
+}
 
 void setPanning(int channel, float pan) { Mix_SetPanning(channel, sideLevel(-pan), sideLevel(pan)); }
 }  // namespace
@@ -135,7 +143,8 @@ bool MixerSound::openDevice() {
         const QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
-        } else if (const char* driver = SDL_GetCurrentAudioDriver(); driver != nullptr && std::strcmp(driver, kDummyDriver) == 0) {
+        } else if (const char* driver = SDL_GetCurrentAudioDriver();
+                   driver != nullptr && std::strcmp(driver, kDummyDriver) == 0) {
             failure = "SDL's dummy audio driver plays nothing";
         } else if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr,
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
@@ -161,7 +170,8 @@ void MixerSound::startRolling() {
     for (int i = 0; i < kRollingChannels; ++i) {
         Mix_Volume(i, 0);
         rollingVolumes[static_cast<std::size_t>(i)] = 0;
-        if (rollingLoops[static_cast<std::size_t>(i)] != nullptr) Mix_PlayChannel(i, rollingLoops[static_cast<std::size_t>(i)].get(), -1);
+        Mix_Chunk* loop = rollingLoops[static_cast<std::size_t>(i)].get();
+        if (loop != nullptr) Mix_PlayChannel(i, loop, -1);
     }
 }
 
@@ -230,6 +240,8 @@ void MixerSound::setRolling(float volume, float pitch, float pan) {
 
 void MixerSound::stopAll() {
     if (!opened) return;
-    for (int channel = kRollingChannels; channel < kRollingChannels + kEffectChannels; ++channel) Mix_HaltChannel(channel);
+    for (int channel = kRollingChannels; channel < kRollingChannels + kEffectChannels; ++channel) {
+        Mix_HaltChannel(channel);
+    }
     setRolling(0.0f, 0.0f, 0.0f);
 }

@@ -249,10 +249,10 @@ const Segment kStandup{{5, 0.261f, -12.0f}, {5, 0.261f, -12.1f}, 2};
 TEST_F(GameSoundRules, TargetsAndTheMissionSound) {
     game.applyStep(path({kBand1, kBand2, kBand3}));
     game.applyStep(path({kStandup}));
-    expectPlayed(sink.played, {{SoundEffect::target, 0.8f, panAt(2)},
-                               {SoundEffect::target, 0.8f, panAt(2)},
-                               {SoundEffect::target, 0.8f, panAt(2)},
-                               {SoundEffect::target, 0.8f, panAt(5)},
+    expectPlayed(sink.played, {{SoundEffect::target, 0.6f, panAt(2)},
+                               {SoundEffect::target, 0.6f, panAt(2)},
+                               {SoundEffect::target, 0.6f, panAt(2)},
+                               {SoundEffect::target, 0.6f, panAt(5)},
                                {SoundEffect::missionCompleted, 0.9f, 0}});
 }
 

@@ -108,15 +108,27 @@ void copyShippedTable(const std::filesystem::path& folder) {
     }
 }
 
-GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer)
+namespace {
+// Variables the test decides itself rather than take from its own environment.
+bool isSetByTheTest(const std::string& variable) {
+    for (const char* name : {"DISPLAY=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE="}) {
+        if (variable.rfind(name, 0) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+
+GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer,
+                         const std::vector<std::string>& audioSettings)
     : server(xServer), logFile(folder / "debug.log") {
     useOneRenderThread();
     const std::string displayVariable = "DISPLAY=" + server.display();
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::string(*variable).rfind("DISPLAY=", 0) != 0) environment.push_back(*variable);
+        if (!isSetByTheTest(*variable)) environment.push_back(*variable);
     }
     environment.push_back(const_cast<char*>(displayVariable.c_str()));
+    for (const std::string& setting : audioSettings) environment.push_back(const_cast<char*>(setting.c_str()));
     environment.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Asks the check again every 50 ms until it holds or the wait is over; true when it
 // held. The end-to-end tests wait like this for whatever the game does in its own
@@ -48,9 +49,12 @@ private:
 void copyShippedTable(const std::filesystem::path& folder);
 
 // The game, started in a folder on a display; killed if a test leaves it running.
+// Its sound goes to SDL's dummy driver, which the game refuses: it plays silently,
+// unless the test gives other audio settings (such as "SDL_AUDIODRIVER=disk").
 class GameProcess {
 public:
-    GameProcess(const std::filesystem::path& folder, const XServer& server);
+    GameProcess(const std::filesystem::path& folder, const XServer& server,
+                const std::vector<std::string>& audioSettings = {"SDL_AUDIODRIVER=dummy"});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -124,7 +124,12 @@ MixerSound::~MixerSound() {
 
 bool MixerSound::open() {
     if (opened) return true;
-    if (!openDevice()) return false;
+    // Watched from before the device plays: it may fail on its very first buffers.
+    SDL_AddEventWatch(watchForDeviceLoss, this);
+    if (!openDevice()) {
+        SDL_DelEventWatch(watchForDeviceLoss, this);
+        return false;
+    }
     opened = true;
     Mix_AllocateChannels(kRollingChannels + kEffectChannels);
     Mix_ReserveChannels(kRollingChannels);
@@ -133,7 +138,6 @@ bool MixerSound::open() {
     }
     for (std::size_t i = 0; i < kRollingFiles.size(); ++i) rollingLoops[i].reset(loadSound(kRollingFiles[i]));
     startRolling();
-    SDL_AddEventWatch(watchForDeviceLoss, this);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -87,9 +88,8 @@ protected:
         for (int attempt = 0; attempt < 4; ++attempt) {
             keys("keydown space");
             std::this_thread::sleep_for(1100ms);
-            const std::size_t seen = game->debugOutput().size();
-            keys("keyup space");
-            const std::optional<EventPlace> found = watchFor(lineOfTheLaunch, seen, 10s);
+            const std::optional<EventPlace> found =
+                watchFor(lineOfTheLaunch, game->debugOutput().size(), 10s, [this] { keys("keyup space"); });
             if (!found) continue;
             if (place != nullptr) *place = *found;
             return true;
@@ -97,11 +97,13 @@ protected:
         return false;
     }
 
-    // Waits for the text in the debug output after its first `from` bytes, and says
-    // where in the audio file the line was written.
-    std::optional<EventPlace> watchFor(const std::string& text, std::size_t from, std::chrono::seconds wait) const {
+    // Does what makes the event (if anything), waits for the text in the debug output
+    // after its first `from` bytes, and says where in the audio file the line was written.
+    std::optional<EventPlace> watchFor(const std::string& text, std::size_t from, std::chrono::seconds wait,
+                                       const std::function<void()>& makeIt = {}) const {
         const auto deadline = std::chrono::steady_clock::now() + wait;
-        EventPlace place;
+        EventPlace place{sizeOf(audioFile), 0};
+        if (makeIt) makeIt();
         while (std::chrono::steady_clock::now() < deadline) {
             // The size first: when the line is not there yet, it was written after this size.
             const std::uintmax_t size = sizeOf(audioFile);
@@ -150,6 +152,7 @@ TEST_F(GameSound, TheLaunchAndABumperAreHeardWithin50Milliseconds) {
     // A launch at full power always takes the ball the same way, into the pop bumpers.
     const std::optional<EventPlace> bumped = watchFor("Sound pop bumper: ", 0, 20s);
     ASSERT_TRUE(bumped.has_value()) << game->debugOutput();
+    ASSERT_GT(bumped->before, launched.after) << "the bumper line was there before the test looked for it";
     ASSERT_TRUE(audioReaches(bumped->after, 0.2));
 
     const std::vector<std::int16_t> samples = readSamples(audioFile);
@@ -167,8 +170,7 @@ TEST_F(GameSound, TheLaunchAndABumperAreHeardWithin50Milliseconds) {
 TEST_F(GameSound, MSilencesTheGame) {
     startWithDiskAudio();
     const std::size_t seen = game->debugOutput().size();
-    keys("keydown m");
-    const std::optional<EventPlace> silenced = watchFor("Sound off.\n", seen, 10s);
+    const std::optional<EventPlace> silenced = watchFor("Sound off.\n", seen, 10s, [this] { keys("keydown m"); });
     keys("keyup m");
     ASSERT_TRUE(silenced.has_value()) << game->debugOutput();
     // The launch and all that follows it are silent now.

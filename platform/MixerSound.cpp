@@ -98,7 +98,7 @@ Mix_Chunk* loadSound(const char* fileName) {
 
 // Every sound plays at this share of its volume, so that a launch, a target and the
 // rolling at once still stay below full scale.
-constexpr float kHeadroom = 0.6f;
+constexpr float kHeadroom = 0.5f;
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
@@ -164,8 +164,7 @@ bool MixerSound::openDevice() {
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    debugPrintf("Sound on %s: %d Hz, %d channels, %d-frame buffer.\n", SDL_GetCurrentAudioDriver(), frequency, channels,
-                kBufferFrames);
+    debugPrintf("Sound on %s: %d Hz, %d channels.\n", SDL_GetCurrentAudioDriver(), frequency, channels);
     return true;
 }
 

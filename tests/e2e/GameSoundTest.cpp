@@ -26,8 +26,9 @@ using namespace std::chrono_literals;
 constexpr int kBytesPerSample = 2;
 // Louder than this (of 32767) is a sound, not silence.
 constexpr int kAudible = 1000;
-// The loudest the rolling alone gets: the pop bumper is well above it.
-constexpr int kLouderThanRolling = 7000;
+// Above the loudest the rolling alone gets (about 4100) and below the quietest pop
+// bumper (about 7400).
+constexpr int kLouderThanRolling = 6000;
 
 std::uintmax_t sizeOf(const std::filesystem::path& file) {
     std::error_code error;

@@ -3,60 +3,38 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-
-#include <sys/wait.h>
+#include <vector>
 
 #include "platform/SoundEffect.h"
 #include "support/TempDir.h"
+#include "tools/DataBuilder.h"
 
 namespace {
-const std::filesystem::path kDataFolder = std::filesystem::path(PINBALL_SOURCE_DIR) / "data";
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-int runBuilder(const std::filesystem::path& folder) {
-    const std::string command = std::string("'") + PINBALL_SOUNDBUILDER_PATH + "' '" + folder.string() + "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::set<std::string> gameSoundFiles() {
-    std::set<std::string> names;
-    for (const SoundEffectFile& file : kSoundEffectFiles) names.insert(file.fileName);
-    for (const char* name : kRollingFiles) names.insert(name);
+std::vector<std::string> gameSoundFiles() {
+    std::vector<std::string> names;
+    for (const SoundEffectFile& file : kSoundEffectFiles) names.emplace_back(file.fileName);
+    for (const char* name : kRollingFiles) names.emplace_back(name);
     return names;
 }
 }  // namespace
 
 TEST(SoundBuilderTest, ReproducesTheShippedSoundsExactly) {
+    expectBuilderReproducesData(PINBALL_SOUNDBUILDER_PATH, gameSoundFiles());
+}
+
+TEST(SoundBuilderTest, WritesTheFilesTheGameReadsAndNoOthers) {
     ScopedTempDir folder;
-    ASSERT_EQ(runBuilder(folder.path()), 0);
+    ASSERT_EQ(runDataBuilder(PINBALL_SOUNDBUILDER_PATH, folder.path()), 0);
     std::set<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         written.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(written, gameSoundFiles());
-    for (const std::string& name : gameSoundFiles()) {
-        const std::string built = folder.read(name);
-        const std::string shipped = readFile(kDataFolder / name);
-        EXPECT_FALSE(built.empty()) << name;
-        EXPECT_TRUE(built == shipped) << name << " differs from data/ (" << built.size() << " bytes written, "
-                                      << shipped.size() << " shipped): run soundbuilder data";
-    }
+    const std::vector<std::string> expected = gameSoundFiles();
+    EXPECT_EQ(written, std::set<std::string>(expected.begin(), expected.end()));
 }
 
 TEST(SoundBuilderTest, RefusesAFolderThatIsNotThereAndWritesNothing) {
-    ScopedTempDir folder;
-    EXPECT_NE(runBuilder(folder.path() / "absent"), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    expectBuilderRefusesAMissingFolder(PINBALL_SOUNDBUILDER_PATH);
 }

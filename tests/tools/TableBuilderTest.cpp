@@ -11,7 +11,6 @@
 #include <string>
 #include <utility>
 
-
 #include "math/BoundingBox.h"
 #include "support/TempDir.h"
 #include "tools/DataBuilder.h"
@@ -21,7 +20,6 @@
 
 namespace {
 namespace frame = table_frame;
-
 
 const TableFile& shippedTable() {
     static const TableFile table = [] {

@@ -215,7 +215,7 @@ void GameSounds::rolling(const TableMoment& before, const TableMoment& after, fl
     if (!isPlaying()) return;
     const bool offTheTable = gameOver || ballLostThisStep;
     const float speed = dt > 0.0f ? length(planar(after.ballPosition - before.ballPosition)) / dt : 0.0f;
-    if (offTheTable || onLauncherPlate() || speed < kStillSpeed) {
+    if (offTheTable || onLauncherPlate() || !(speed >= kStillSpeed)) {
         sink->setRolling(0.0f, 0.0f, 0.0f);
         return;
     }

@@ -101,11 +101,13 @@ Mix_Chunk* loadSound(const char* fileName) {
 constexpr float kHeadroom = 0.5f;
 
 int mixerVolume(float volume) {
+    if (!(volume > 0.0f)) return 0;  // NaN too
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
 }
 
 // Balance: the middle plays full on both sides, a side position fades the other one.
 Uint8 sideLevel(float towardsSide) {
+    if (std::isnan(towardsSide)) return 255;
     return static_cast<Uint8>(std::lround(255.0f * std::clamp(1.0f + towardsSide, 0.0f, 1.0f)));
 }
 

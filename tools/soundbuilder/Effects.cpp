@@ -14,6 +14,8 @@ using synth::Samples;
 // Effects peak a little under full scale; the rolling stays well below them.
 constexpr double kEffectPeak = 0.9;
 constexpr double kRollingPeak = 0.5;
+// Every effect fades out over its last few milliseconds.
+constexpr double kFadeOutSeconds = 0.01;
 
 struct Note {
     double at;      ///< seconds
@@ -186,6 +188,7 @@ std::vector<BuiltSound> buildSounds() {
     std::vector<BuiltSound> sounds;
     for (const SoundEffectFile& file : kSoundEffectFiles) {
         sounds.push_back({file.fileName, effect(file.effect)});
+        synth::fadeOut(sounds.back().samples, kFadeOutSeconds);
         synth::normalise(sounds.back().samples, kEffectPeak);
     }
     for (std::size_t pitch = 0; pitch < kRollingFiles.size(); ++pitch) {

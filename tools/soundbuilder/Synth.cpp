@@ -1,5 +1,6 @@
 #include "tools/soundbuilder/Synth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace synth {
@@ -93,6 +94,14 @@ void normalise(Samples& sound, double peak) {
     if (loudest == 0.0) return;
     const double scale = peak / loudest;
     for (double& sample : sound) sample *= scale;
+}
+
+void fadeOut(Samples& sound, double seconds) {
+    const std::size_t fade = std::min(sampleAt(seconds), sound.size());
+    const std::size_t start = sound.size() - fade;
+    for (std::size_t i = 0; i < fade; ++i) {
+        sound[start + i] *= static_cast<double>(fade - i) / static_cast<double>(fade);
+    }
 }
 
 void makeLoop(Samples& sound, double seconds) {

@@ -46,6 +46,9 @@ void addNoise(Samples& sound, double at, Noise& noise, double smoothing, double 
 // Scales the sound so that its loudest sample is `peak`.
 void normalise(Samples& sound, double peak);
 
+// Fades the sound out over its last `seconds`, so that a ringing tail ends without a click.
+void fadeOut(Samples& sound, double seconds);
+
 // Fades the sound's last `seconds` into its start and drops them, so it loops without a click.
 void makeLoop(Samples& sound, double seconds);
 

@@ -72,7 +72,7 @@ protected:
     }
 
     void startWithDiskAudio() {
-        start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile.string()});
+        ASSERT_NO_FATAL_FAILURE(start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile.string()}));
         ASSERT_TRUE(game->waitForOutput("Sound on disk: ")) << game->debugOutput();
         const std::string output = game->debugOutput();
         const std::size_t line = output.find("Sound on disk: ");
@@ -88,7 +88,7 @@ protected:
         // On a busy machine the ball may not lie on the plate yet: launch until it goes.
         for (int attempt = 0; attempt < 4; ++attempt) {
             keys("keydown space");
-            std::this_thread::sleep_for(1100ms);
+            std::this_thread::sleep_for(1500ms);   // over a second, with room for a slow frame
             const std::optional<EventPlace> found =
                 watchFor(lineOfTheLaunch, game->debugOutput().size(), 10s, [this] { keys("keyup space"); });
             if (!found) continue;
@@ -147,7 +147,7 @@ protected:
 }  // namespace
 
 TEST_F(GameSound, TheLaunchAndABumperAreHeardWithin50Milliseconds) {
-    startWithDiskAudio();
+    ASSERT_NO_FATAL_FAILURE(startWithDiskAudio());
     EventPlace launched;
     ASSERT_TRUE(launch("Sound launch: ", &launched)) << game->debugOutput();
     // A launch at full power always takes the ball the same way, into the pop bumpers.
@@ -169,7 +169,7 @@ TEST_F(GameSound, TheLaunchAndABumperAreHeardWithin50Milliseconds) {
 }
 
 TEST_F(GameSound, MSilencesTheGame) {
-    startWithDiskAudio();
+    ASSERT_NO_FATAL_FAILURE(startWithDiskAudio());
     const std::size_t seen = game->debugOutput().size();
     const std::optional<EventPlace> silenced = watchFor("Sound off.\n", seen, 10s, [this] { keys("keydown m"); });
     keys("keyup m");
@@ -194,7 +194,7 @@ TEST_F(GameSound, WithoutAnAudioDeviceTheGamePlaysSilently) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.driver);
         game.reset();
-        start({c.driver});
+        ASSERT_NO_FATAL_FAILURE(start({c.driver}));
         EXPECT_NE(game->debugOutput().find("No audio device, the game plays silently: "), std::string::npos)
             << game->debugOutput();
         EXPECT_NE(game->debugOutput().find(c.reason), std::string::npos) << game->debugOutput();
@@ -207,7 +207,7 @@ TEST_F(GameSound, WithoutAnAudioDeviceTheGamePlaysSilently) {
 
 TEST_F(GameSound, ADeviceThatFailsMidGameLeavesTheGamePlaying) {
     // Writing to /dev/full fails once the first buffers are out: the driver gives up the device.
-    start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full"});
+    ASSERT_NO_FATAL_FAILURE(start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full"}));
     ASSERT_TRUE(game->waitForOutput("Audio device lost, the game plays on silently.\n")) << game->debugOutput();
     EXPECT_TRUE(launch("TARGET #3 HIT.\n")) << game->debugOutput();
     keys("keydown Escape");

@@ -273,11 +273,11 @@ TEST_F(GameSoundRules, EveryLostBallSoundsTheHoleAndTheLastOneEndsTheGame) {
     game.holeHit();
     game.holeHit();   // the last ball
     game.holeHit();   // the ball lies in the hole after the game: silence
-    ASSERT_EQ(sink.played.size(), 4u);
-    EXPECT_EQ(sink.played[0].effect, SoundEffect::hole);
-    EXPECT_EQ(sink.played[1].effect, SoundEffect::hole);
-    EXPECT_EQ(sink.played[2].effect, SoundEffect::hole);
-    EXPECT_EQ(sink.played[3].effect, SoundEffect::gameOver);
+    // The first ball waits at x 10.3; every later one is put on the plate at 10.5.
+    expectPlayed(sink.played, {{SoundEffect::hole, 0.8f, panAt(10.3f)},
+                               {SoundEffect::hole, 0.8f, panAt(10.5f)},
+                               {SoundEffect::hole, 0.8f, panAt(10.5f)},
+                               {SoundEffect::gameOver, 0.9f, 0}});
 }
 
 TEST_F(GameSoundRules, ANewTopScoreSoundsOnce) {

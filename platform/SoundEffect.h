@@ -48,6 +48,6 @@ inline constexpr const SoundEffectFile& soundEffectFile(SoundEffect effect) {
     return kSoundEffectFiles[static_cast<std::size_t>(effect)];
 }
 
-// The ball's rolling is one loop rendered at rising pitches; the mixer crossfades
+// The ball's rolling is one loop rendered at three rising pitches; the mixer crossfades
 // between neighbours, since it cannot change a sound's pitch itself.
 inline constexpr std::array<const char*, 3> kRollingFiles = {"rolling1.wav", "rolling2.wav", "rolling3.wav"};

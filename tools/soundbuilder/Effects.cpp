@@ -142,24 +142,23 @@ Samples topScore() {
                        {0.55, 1046.5, 0.3}});
 }
 
-// The ball rolling: low noise with a rumble; faster rolling is brighter and rumbles
-// quicker. A loop of 0.4 s holds a whole number of rumble cycles.
-Samples rolling(int pitch) {
+// The ball rolling: low noise with a rumble, as a loop of 0.4 s that holds a whole
+// number of rumble cycles.
+Samples rollingLoop() {
     constexpr double kLoopSeconds = 0.4;
     constexpr double kOverlapSeconds = 0.05;
-    const std::array<double, 3> brightness = {0.03, 0.06, 0.12};
-    const std::array<double, 3> rumbleHz = {25.0, 37.5, 50.0};
+    constexpr double kSmoothing = 0.06;
+    constexpr double kRumbleHz = 25.0;
     Samples noiseOnly = synth::silence(kLoopSeconds + kOverlapSeconds);
-    Noise noise(static_cast<std::uint32_t>(20 + pitch));
-    const double smoothing = brightness[static_cast<std::size_t>(pitch)];
-    addNoise(noiseOnly, 0, noise, smoothing, 1.0, {0.0, kLoopSeconds + kOverlapSeconds, 1.0});
+    Noise noise(20);
+    addNoise(noiseOnly, 0, noise, kSmoothing, 1.0, {0.0, kLoopSeconds + kOverlapSeconds, 1.0});
     Samples sound = synth::silence(kLoopSeconds + kOverlapSeconds);
     // A second pass of the same filter darkens it further.
     double filtered = 0.0;
     for (std::size_t i = 0; i < sound.size(); ++i) {
-        filtered += smoothing * (noiseOnly[i] - filtered);
+        filtered += kSmoothing * (noiseOnly[i] - filtered);
         const double seconds = static_cast<double>(i) / synth::kSampleRate;
-        sound[i] = filtered * (0.7 + 0.3 * synth::sine(rumbleHz[static_cast<std::size_t>(pitch)] * seconds));
+        sound[i] = filtered * (0.7 + 0.3 * synth::sine(kRumbleHz * seconds));
     }
     synth::makeLoop(sound, kOverlapSeconds);
     return sound;
@@ -191,8 +190,11 @@ std::vector<BuiltSound> buildSounds() {
         synth::fadeOut(sounds.back().samples, kFadeOutSeconds);
         synth::normalise(sounds.back().samples, kEffectPeak);
     }
-    for (std::size_t pitch = 0; pitch < kRollingFiles.size(); ++pitch) {
-        sounds.push_back({kRollingFiles[pitch], rolling(static_cast<int>(pitch))});
+    // The rolling loop at rising pitches: a slow ball rolls low, a fast one high.
+    const Samples rolling = rollingLoop();
+    const std::array<double, kRollingFiles.size()> pitches = {0.7, 1.0, 1.45};
+    for (std::size_t i = 0; i < kRollingFiles.size(); ++i) {
+        sounds.push_back({kRollingFiles[i], synth::repitchLoop(rolling, pitches[i])});
         synth::normalise(sounds.back().samples, kRollingPeak);
     }
     return sounds;

@@ -115,4 +115,19 @@ void makeLoop(Samples& sound, double seconds) {
     sound.resize(kept);
 }
 
+Samples repitchLoop(const Samples& loop, double pitch) {
+    if (loop.empty()) return {};
+    const auto length = static_cast<std::size_t>(std::floor(static_cast<double>(loop.size()) / pitch + 0.5));
+    const double step = static_cast<double>(loop.size()) / static_cast<double>(length);
+    Samples sound(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double at = static_cast<double>(i) * step;
+        const auto before = static_cast<std::size_t>(std::floor(at));
+        const double between = at - static_cast<double>(before);
+        const double next = loop[(before + 1) % loop.size()];
+        sound[i] = loop[before % loop.size()] + between * (next - loop[before % loop.size()]);
+    }
+    return sound;
+}
+
 }  // namespace synth

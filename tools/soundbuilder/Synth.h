@@ -52,4 +52,8 @@ void fadeOut(Samples& sound, double seconds);
 // Fades the sound's last `seconds` into its start and drops them, so it loops without a click.
 void makeLoop(Samples& sound, double seconds);
 
+// The loop played `pitch` times as fast (2: an octave up), still a loop: its length is
+// rounded to whole samples and read through in exactly that many steps.
+Samples repitchLoop(const Samples& loop, double pitch);
+
 }  // namespace synth

@@ -4,6 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
+#include "app/Display.h"
 #include "game/Game.h"
 #include "input/Input.h"
 
@@ -26,6 +29,19 @@ constexpr float kGaugeRight = 0.8f;
 constexpr float kGaugeTop = -0.65f;
 constexpr float kGaugeBottom = -0.95f;
 constexpr float kGaugeHeight = 0.3f;  // the fill's length after a full second
+
+// The view spans 2 units of x across its width in pixels.
+constexpr float kViewSpan = 2.0f;
+constexpr float kViewRight = 1.0f;
+
+// The column for a line that stands at kRightColumn unless that would run it past the
+// view's right edge: then it moves left just enough to end at the edge.
+float rightColumnFor(const BitmapFont& font, const char* text) {
+    const int viewWidth = Display::instance().width;
+    if (viewWidth <= 0) return kRightColumn;
+    const float fitting = kViewRight - kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth);
+    return std::clamp(fitting, kLeftColumn, kRightColumn);
+}
 
 void setColour(BitmapFont& font, const float colour[4]) {
     for (int i = 0; i < 4; ++i) font.colour[i] = colour[i];
@@ -143,8 +159,9 @@ void Game::drawStateLine(bool helpShown) {
         insertTopScore();  // the new line shows from the next frame on
         return;
     }
+    constexpr const char* kNewTopScore = "NEW TOP SCORE!!!";
     setColour(font, kYellow);
-    placeAt(font, kRightColumn, -0.35f);
-    font.print("NEW TOP SCORE!!!");
+    placeAt(font, rightColumnFor(font, kNewTopScore), -0.35f);
+    font.print("%s", kNewTopScore);
     setColour(font, kWhite);
 }

@@ -1,16 +1,15 @@
 #include "platform/MixerSound.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/DebugChannel.h"
+#include "platform/RegularFile.h"
 
 namespace {
 // A sound starts within one buffer of its event: 512 frames are 11.6 ms at 44.1 kHz.
@@ -24,7 +23,7 @@ constexpr int kRollingChannels = static_cast<int>(kRollingFiles.size());
 constexpr int kEffectChannels = 13;
 
 // The shipped sounds are a few kilobytes each; anything far bigger is not one of them.
-constexpr off_t kMaxSoundFileBytes = off_t{4} << 20;
+constexpr std::size_t kMaxSoundFileBytes = std::size_t{4} << 20;
 
 constexpr const char* kDummyDriver = "dummy";
 
@@ -34,7 +33,6 @@ constexpr const char* kDummyDriver = "dummy";
 class QuietStandardError {
 public:
     QuietStandardError() {
-        std::fflush(stderr);
         saved = dup(STDERR_FILENO);
         const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved >= 0 && nothing >= 0) dup2(nothing, STDERR_FILENO);
@@ -52,43 +50,14 @@ private:
     int saved = -1;
 };
 
-// Reads a whole sound file: a regular file of bounded size only (a FIFO or a device in
-// its place is refused, never waited on). Empty on failure, with the reason.
-std::vector<char> readSoundFile(const char* fileName, std::string& reason) {
-    std::vector<char> bytes;
-    const int descriptor = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        reason = std::strerror(errno);
-        return bytes;
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        reason = "not a regular file";
-    } else if (status.st_size > kMaxSoundFileBytes) {
-        reason = "too big for a sound";
-    } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = read(descriptor, bytes.data() + done, bytes.size() - done);
-            if (got <= 0) break;
-            done += static_cast<std::size_t>(got);
-        }
-        if (done != bytes.size()) {
-            reason = "cannot be read whole";
-            bytes.clear();
-        }
-    }
-    close(descriptor);
-    return bytes;
-}
-
 // The sound in a file converted to the device's format, or nullptr after one line.
 Mix_Chunk* loadSound(const char* fileName) {
+    std::string bytes;
     std::string reason;
-    const std::vector<char> bytes = readSoundFile(fileName, reason);
+    const FileRead read = readBoundedFile(fileName, kMaxSoundFileBytes, bytes, reason);
     Mix_Chunk* chunk = nullptr;
-    if (!bytes.empty()) {
+    if (read == FileRead::tooLong) reason = "too big for a sound";
+    if (read == FileRead::read) {
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (chunk == nullptr) reason = Mix_GetError();
     }

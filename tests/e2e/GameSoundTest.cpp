@@ -63,7 +63,9 @@ protected:
     void start(const std::vector<std::string>& audioSettings) {
         ASSERT_TRUE(server.running());
         copyShippedTable(folder.path());
-        game.emplace(folder.path(), server, audioSettings);
+        GameOptions options;
+        options.environment = audioSettings;
+        game.emplace(folder.path(), server, options);
         ASSERT_TRUE(game->waitForOutput("Level loaded correctly.\n")) << game->debugOutput();
         windowId = game->findWindow();
         ASSERT_FALSE(windowId.empty());

@@ -71,8 +71,8 @@ TEST(MixerSound, ASoundFileThatCannotBeReadStaysSilentAndTheOthersPlay) {
     EXPECT_EQ(text.find("Sound on disk: "), 0u) << text;
     EXPECT_NE(text.find("Sound file popbumper.wav not loaded (No such file or directory): it stays silent.\n"),
               std::string::npos) << text;
-    EXPECT_NE(text.find("Sound file wall.wav not loaded (not a regular file): it stays silent.\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("Sound file wall.wav not loaded (is a directory, FIFO or device): it stays silent.\n"),
+              std::string::npos) << text;
     EXPECT_NE(text.find("Sound file target.wav not loaded ("), std::string::npos) << text;
     EXPECT_EQ(text.find("flipperup.wav"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;

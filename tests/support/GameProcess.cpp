@@ -1,5 +1,6 @@
 #include "support/GameProcess.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -91,7 +92,7 @@ XServer::XServer() {
 // stale display number, so that one of them dies under its test's game.
 XServer::~XServer() {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    ::kill(pid, SIGTERM);
     if (eventually(std::chrono::seconds(5), [this] { return waitpid(pid, nullptr, WNOHANG) == pid; })) return;
     stop(pid);
 }
@@ -108,39 +109,100 @@ void copyShippedTable(const std::filesystem::path& folder) {
     }
 }
 
+bool XServer::askToClose(unsigned long window) const {
+    ::Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);  // flushes the request
+    return sent;
+}
+
+void XServer::kill() {
+    stop(pid);
+    const std::string number = name.substr(1);
+    std::remove(("/tmp/.X" + number + "-lock").c_str());
+    std::remove(("/tmp/.X11-unix/X" + number).c_str());
+}
+
 namespace {
-// Variables the test decides itself rather than take from its own environment.
-bool isSetByTheTest(const std::string& variable) {
-    for (const char* name : {"DISPLAY=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE="}) {
-        if (variable.rfind(name, 0) == 0) return true;
+bool isNamed(const std::string& variable, const std::string& name) { return variable.rfind(name + "=", 0) == 0; }
+
+constexpr const char* kAudioDriver = "SDL_AUDIODRIVER";
+
+// Shrinks the pipe to one page and fills it: any further write waits for a reader.
+void fillPipe(int writer) {
+    const int size = fcntl(writer, F_SETPIPE_SZ, 4096);
+    const std::string page(static_cast<std::size_t>(size > 0 ? size : 0), 'x');
+    if (!page.empty()) (void)!write(writer, page.data(), page.size());
+}
+
+// The test's environment with DISPLAY set to the server, the options' names removed
+// and their entries added.
+std::vector<std::string> gameEnvironment(const XServer& server, const GameOptions& options) {
+    std::vector<std::string> names = options.unset;
+    names.push_back("DISPLAY");
+    names.push_back(kAudioDriver);
+    for (const std::string& entry : options.environment) names.push_back(entry.substr(0, entry.find('=')));
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        bool removed = false;
+        for (const std::string& name : names) removed = removed || isNamed(*variable, name);
+        if (!removed) environment.emplace_back(*variable);
     }
-    return false;
+    bool keepsDisplay = true;
+    for (const std::string& name : options.unset) keepsDisplay = keepsDisplay && name != "DISPLAY";
+    if (keepsDisplay) environment.push_back("DISPLAY=" + server.display());
+    // No sound from tests unless they ask for it: the game refuses SDL's dummy driver
+    // and plays silently.
+    bool choosesAudio = false;
+    for (const std::string& entry : options.environment) choosesAudio = choosesAudio || isNamed(entry, kAudioDriver);
+    if (!choosesAudio) environment.push_back(std::string(kAudioDriver) + "=dummy");
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    return environment;
 }
 }  // namespace
 
-GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer,
-                         const std::vector<std::string>& audioSettings)
+GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer, const GameOptions& options)
     : server(xServer), logFile(folder / "debug.log") {
     useOneRenderThread();
-    const std::string displayVariable = "DISPLAY=" + server.display();
+    std::vector<std::string> variables = gameEnvironment(server, options);
     std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!isSetByTheTest(*variable)) environment.push_back(*variable);
-    }
-    environment.push_back(const_cast<char*>(displayVariable.c_str()));
-    for (const std::string& setting : audioSettings) environment.push_back(const_cast<char*>(setting.c_str()));
+    for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int pipeEnds[2] = {-1, -1};
+    if (options.errorStream != ErrorStream::file && pipe2(pipeEnds, O_CLOEXEC) == 0) {
+        if (options.errorStream == ErrorStream::fullPipe) fillPipe(pipeEnds[1]);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        pipeReader = pipeEnds[0];
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     char* const arguments[] = {const_cast<char*>(PINBALL_GAME_PATH), nullptr};
     if (posix_spawn(&pid, PINBALL_GAME_PATH, &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
 }
 
-GameProcess::~GameProcess() { stop(pid); }
+GameProcess::~GameProcess() {
+    stop(pid);
+    closeErrorPipe();
+}
+
+void GameProcess::closeErrorPipe() {
+    if (pipeReader >= 0) close(pipeReader);
+    pipeReader = -1;
+}
 
 std::string GameProcess::findWindow() const {
     const std::string search = "xdotool search --all --pid " + std::to_string(pid) + " --name '^pinball$'";

@@ -40,6 +40,14 @@ public:
     // Runs a shell command with DISPLAY set to this server; returns its first line of output.
     std::string run(const std::string& command) const;
 
+    // Asks the window to close as a window manager does (its close button):
+    // WM_DELETE_WINDOW through the WM_PROTOCOLS client message. False when it could not be sent.
+    bool askToClose(unsigned long window) const;
+
+    // Kills the server at once, as a crash would (its clients lose their connection),
+    // and clears away the lock file and socket it leaves.
+    void kill();
+
 private:
     pid_t pid = -1;
     std::string name;
@@ -48,13 +56,26 @@ private:
 // Copies the shipped table (everything in data/) into a folder.
 void copyShippedTable(const std::filesystem::path& folder);
 
+// Where the game's standard error goes.
+enum class ErrorStream {
+    file,         ///< debug.log in the working folder (debugOutput reads it)
+    pipe,         ///< a pipe the test holds the reading end of (errorPipe)
+    fullPipe,     ///< the same, shrunk to one page and already full when the game starts
+};
+
+// How the game is started besides its folder and display.
+struct GameOptions {
+    ErrorStream errorStream = ErrorStream::file;
+    std::vector<std::string> environment;   ///< NAME=value entries added to the test's own
+    std::vector<std::string> unset;         ///< names removed from it (DISPLAY is always set, unless named here)
+};
+
 // The game, started in a folder on a display; killed if a test leaves it running.
 // Its sound goes to SDL's dummy driver, which the game refuses: it plays silently,
-// unless the test gives other audio settings (such as "SDL_AUDIODRIVER=disk").
+// unless the options choose the audio driver (such as "SDL_AUDIODRIVER=disk").
 class GameProcess {
 public:
-    GameProcess(const std::filesystem::path& folder, const XServer& server,
-                const std::vector<std::string>& audioSettings = {"SDL_AUDIODRIVER=dummy"});
+    GameProcess(const std::filesystem::path& folder, const XServer& server, const GameOptions& options = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -75,8 +96,14 @@ public:
     // Waits until the debug output holds the text; false when it did not in time.
     bool waitForOutput(const std::string& text, std::chrono::seconds wait = std::chrono::seconds(20)) const;
 
+    // The reading end of the game's standard error with ErrorStream::pipe (-1 otherwise);
+    // the test may read it, leave it unread or close it.
+    int errorPipe() const { return pipeReader; }
+    void closeErrorPipe();
+
 private:
     const XServer& server;
     std::filesystem::path logFile;
     pid_t pid = -1;
+    int pipeReader = -1;
 };

@@ -29,11 +29,11 @@ constexpr const char* kDummyDriver = "dummy";
 
 // The sound system's own libraries write their complaints about a missing device to
 // standard error, line after line; the game says it in one line of its own. Standard
-// error points at nothing while the device is sought. Only the game's thread runs then.
+// error points at nothing while the device is sought; the game itself writes nothing then.
 class QuietStandardError {
 public:
     QuietStandardError() {
-        saved = dup(STDERR_FILENO);
+        saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved >= 0 && nothing >= 0) dup2(nothing, STDERR_FILENO);
         if (nothing >= 0) close(nothing);

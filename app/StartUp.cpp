@@ -6,6 +6,7 @@
 #include "app/Display.h"
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
+#include "platform/MixerSound.h"
 #include "platform/Process.h"
 #include "table/Level.h"
 #include "view/Camera.h"
@@ -91,6 +92,13 @@ void placeCamera() {
     camera.setYaw(0);
     camera.setDistance(15);
 }
+
+// The sounds come from the working folder, like the table. Without an audio device
+// the game plays silently.
+void openSound() {
+    static MixerSound sound;  // lives until the process ends
+    if (sound.open()) Game::instance().setSoundSink(&sound);
+}
 }  // namespace
 
 void startUp() {
@@ -104,4 +112,5 @@ void startUp() {
     game.bindLevel(level);
     game.addMission(makeTableMission());
     placeCamera();
+    openSound();
 }

@@ -20,4 +20,8 @@ public:
     // Turns the camera (radians).
     virtual void addYaw(float radians) = 0;
     virtual void addPitch(float radians) = 0;
+    // Switches the game's sound off, or back on.
+    virtual void toggleSound() = 0;
+    // The nudging went too far: the game has just tilted.
+    virtual void tiltBegan() = 0;
 };

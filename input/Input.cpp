@@ -153,6 +153,7 @@ void Input::handleCommandKeys() {
     if (pollKeyboard()) actOnHeldKeys();
     // A failed poll changed no key state, so the edges find nothing new.
     actOnKeyEdges();
+    actOnSoundKeys();
 }
 
 void Input::actOnHeldKeys() {

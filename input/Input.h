@@ -59,6 +59,8 @@ private:
     bool nudgeWhileDown(std::uint8_t key, const Vector3& impulse);
     void actOnKeyEdges();
     void toggleLauncher();
+    // The sound key and the start of a tilt, in SoundKeys.cpp.
+    void actOnSoundKeys();
     bool isDown(std::uint8_t key) const { return isKeyDown(keys, key); }
 
     GameControls& controls;
@@ -92,4 +94,7 @@ private:
     Stopwatch tiltLock;           ///< since the tilt count was last over its limit
     Stopwatch launcherTimer;      ///< since the launcher key went down
     bool tilted = false;
+
+    bool soundKeyBefore = false;  ///< M was down at the previous poll
+    bool tiltedBefore = false;    ///< tilted at the previous frame
 };

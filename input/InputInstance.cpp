@@ -18,6 +18,8 @@ public:
     void quit() override { shutdownGame(); }
     void addYaw(float radians) override { Camera::instance().addYaw(radians); }
     void addPitch(float radians) override { Camera::instance().addPitch(radians); }
+    void toggleSound() override { Game::instance().toggleSound(); }
+    void tiltBegan() override { Game::instance().tiltBegan(); }
 };
 }  // namespace
 

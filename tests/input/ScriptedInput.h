@@ -127,6 +127,11 @@ struct Recorder final : GameControls {
     void quit() override { add(Kind::quit); }
     void addYaw(float radians) override { add(Kind::yaw, radians); }
     void addPitch(float radians) override { add(Kind::pitch, radians); }
+    // Counted apart from the actions, whose lists the key tests compare whole.
+    void toggleSound() override { soundToggleFrames.push_back(frame); }
+    void tiltBegan() override { tiltFrames.push_back(frame); }
+    std::vector<int> soundToggleFrames;
+    std::vector<int> tiltFrames;
 
     int count(Kind kind) const {
         int n = 0;

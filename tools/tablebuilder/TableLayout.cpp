@@ -122,6 +122,27 @@ void wallFacingAway(MeshBuilder& mesh, const PlanePoint& p, const PlanePoint& q,
     mesh.wall({p, q}, 0.0f, kWallHeight, insideSide > 0.0f ? WallSides::right : WallSides::left);
 }
 
+// A polygon of `sides` corners round a circle, the first at angle `from`.
+std::vector<PlanePoint> roundOutline(const PlanePoint& centre, float radius, int sides, float from = 0.0f) {
+    std::vector<PlanePoint> outline = arcPoints(centre, radius, from, from + 2.0f * kPi, sides);
+    outline.pop_back();  // the last point closes the circle onto the first
+    return outline;
+}
+
+// A post capping the point where walls end or meet. Where a ball meets the end of a
+// wall, or a corner between two walls, from beyond both, it is turned by one wall's
+// own facing and may slide into the other's back; a post there meets it first,
+// facing it, and turns it away. No side of the post, and no corner between two
+// sides, faces straight up the table: a ball falling onto its top is always turned
+// to one side and rolls off instead of coming to rest there.
+constexpr float kPostRadius = 0.07f;  // its sides stay outside a slab's slanted end (0.056 from its tip)
+constexpr int kPostSides = 8;
+constexpr float kPostFirstCorner = radians(7.5f);  // sides face 30, 75, 120 ... degrees
+
+void post(MeshBuilder& mesh, const PlanePoint& centre, float height) {
+    mesh.prism(roundOutline(centre, kPostRadius, kPostSides, kPostFirstCorner), 0.0f, height, false);
+}
+
 // ---------------------------------------------------------------------------------
 // Flippers: closed tapered bars around the arm from pivot to tip, a round end 0.2
 // across at the pivot and 0.1 across at the tip, 0.5 high.
@@ -206,6 +227,9 @@ BuiltMesh inlaneGuides() {
     MeshBuilder mesh("pln", "InlaneGuides", kGuideMaterial);
     mesh.slab(left.dividerAndGuide, kWallThickness, 0.0f, kGuideHeight);
     mesh.slab(mirrored(left.dividerAndGuide), kWallThickness, 0.0f, kGuideHeight);
+    // The dividers' tops, where balls falling down the outer lanes land.
+    post(mesh, left.dividerAndGuide.front(), kGuideHeight);
+    post(mesh, mirrored(left.dividerAndGuide.front()), kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -217,6 +241,9 @@ BuiltMesh slingshotFrames() {
         const auto side = [right](const PlanePoint& p) { return right ? mirrored(p) : p; };
         wallFacingAway(mesh, side(left.slingTop), side(left.slingInnerFoot), side(left.slingOuterFoot));
         wallFacingAway(mesh, side(left.slingInnerFoot), side(left.slingOuterFoot), side(left.slingTop));
+        for (const PlanePoint& corner : {left.slingTop, left.slingInnerFoot, left.slingOuterFoot}) {
+            post(mesh, side(corner), kWallHeight);
+        }
     }
     return std::move(mesh).finish();
 }
@@ -244,8 +271,8 @@ constexpr float kLaneWallTopZ = -14.5f;
 // The plunger plate faces up the lane just below the new-ball start (z -2.0), so a
 // new ball rolls the 0.09 onto it and rests.
 constexpr float kPlungerZ = -1.7f;
-// The outer wall stands above the highest a ball can be: on top of the ramp (1.0) its
-// top is at 1.471.
+// The outer wall stands above the highest a ball can be: on top of the ramp (0.32) its
+// top is at 0.791.
 constexpr float kOuterWallHeight = 1.6f;
 // Quarter arcs at the top corners, from the lane's top round to the top wall.
 constexpr float kTopArcRadius = 3.0f;
@@ -333,10 +360,8 @@ BuiltMesh topGuide() {
 constexpr float kBumperRadius = 0.45f;
 
 BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
-    std::vector<PlanePoint> outline = arcPoints(centre, kBumperRadius, 0.0f, 2.0f * kPi, kBumperSides);
-    outline.pop_back();  // the last point closes the circle onto the first
     MeshBuilder mesh("bmp", name, kPopBumperMaterial);
-    mesh.prism(outline, 0.0f, kBumperHeight, false);
+    mesh.prism(roundOutline(centre, kBumperRadius, kBumperSides), 0.0f, kBumperHeight, false);
     return std::move(mesh).finish();
 }
 
@@ -399,22 +424,25 @@ BuiltMesh outlaneGuards() {
 
 // ---------------------------------------------------------------------------------
 // The ramp. Its mouth (x 3.0 to 4.08 at z -9.2) lies inside the box that lifts the
-// ball onto the ramp's height layer; it runs low up the table, climbs to 0.7, turns
-// left in a U near z -16 climbing on to 1.1 and comes back along x 1.11 to 2.19, high
-// over the playfield, falling to the floor at its end in the left inlane, inside the
-// box that puts the ball back on the floor.
+// ball onto the ramp's height layer; it climbs gently up the table to 0.16, turns
+// left in a U near z -16 climbing on to 0.32 and comes back along x 1.11 to 2.19,
+// falling to the floor at its end in the left inlane, inside the box that puts the
+// ball back on the floor. It stays low all the way: the ball that rides it rises by
+// less than its radius in any step, even in the first step after it is lifted, and
+// since a ball on the floor could not pass under so low a ramp, its rails reach the
+// floor along its whole length and no floor ball is ever under it.
 
 constexpr float kRampHalfWidth = 0.54f;
 constexpr float kRampUpLegX = 3.54f;
 constexpr float kRampReturnLegX = 1.65f;
 constexpr float kRampMouthZ = -9.2f;
-// From the mouth the ramp runs low (below a floor ball's centre) to here: a ball is
-// lifted onto the ramp's height layer after the step that takes it into the lifting
-// box, and its next step still runs at floor height, so a shot of up to 45 units/s
-// is still over the low run when it rides the ramp's height, and rises onto it by no
-// more than its radius.
+// From the mouth the ramp runs lowest to here: a ball is lifted onto the ramp's
+// height layer after the step that takes it into the lifting box, and that step and
+// the next (longer than v/30 where a contact restarts the step's time) may carry a
+// full shot almost to the U. Wherever the first step on the ramp's height can end,
+// the ramp is lower than the ball's radius, so the ball rises onto it by less.
 constexpr float kRampLowRunEndZ = -13.2f;
-constexpr float kRampLowRunHeight = 0.2f;
+constexpr float kRampLowRunHeight = 0.12f;
 // The low run leans this far to the left over its length (5 degrees), between the
 // straight-up shots of the left flipper and the slanted ones of the right flipper: a
 // ball from either comes in at a few degrees to the rails and glances along them.
@@ -423,11 +451,11 @@ constexpr float kRampUpperUpLegX = kRampUpLegX - kRampLeanShift;
 constexpr float kRampTurnZ = -15.5f;
 constexpr float kRampDescentZ = -11.0f;
 constexpr float kRampEndZ = -4.75f;
-// The ramp climbs gently through the rest of the up-leg and the U, so that even a
-// hard shot rises by less than its radius in a step: to this height at the U's start
-// and to the top at its end. The return leg comes down as gently.
-constexpr float kRampUpLegTopHeight = 0.6f;
-constexpr float kRampHeight = 1.0f;
+// The ramp goes on climbing to this height at the U's start and to the top at its
+// end, by at most 0.065 a unit: even a hard shot whose step a contact lengthens rises
+// by less than its radius. The return leg comes down as gently.
+constexpr float kRampUpLegTopHeight = 0.16f;
+constexpr float kRampHeight = 0.32f;
 constexpr float kRampEndHeight = 0.04f;
 // Treads per slope. A step of at most 0.04 keeps a riser's top out of the reach
 // (0.209) of a ball riding 0.261 above the tread on top of it, even where the height
@@ -437,14 +465,12 @@ constexpr int kRampClimbTreads = 10;
 constexpr int kRampTurnTreads = 24;
 constexpr int kRampDescentTreads = 28;
 // Below this height a ball on the floor (its top at 0.471, its reach 0.209 about its
-// centre at 0.261) may be under the ramp or beside it: there the ramp has no risers,
-// and its rails go down to the floor, as the ball would otherwise catch on them.
+// centre at 0.261) would catch on the ramp: there the ramp has no risers, and its
+// rails go down to the floor. The whole ramp lies below it.
 constexpr float kRampLowHeight = 0.6f;
-// Along the whole up-leg the rails reach the floor. A ball is lifted onto the ramp's
-// height layer after the step that takes it into the lifting box, and its next step
-// still runs at floor height, under the rails' lifted bottoms: inside these fences
-// even a hard shot (2.2 units a step) stays on the ramp. Under the up-leg they close a
-// channel that is open only at its two ends.
+// Along the whole up-leg the rails reach the floor whatever the ramp's height: a ball
+// is lifted onto the ramp's height layer after the step that takes it into the
+// lifting box, and inside these fences even a hard shot stays on the ramp.
 constexpr std::size_t kRampUpLegTreads = kRampLowRunTreads + kRampClimbTreads;
 // The rails stand 0.5 above the treads: the ball's top is 0.471 above them, and the
 // rail's top edge stays beyond its reach (0.209 from its centre, 0.261 up). Low

@@ -29,10 +29,10 @@ run_tests build
 run_tests build-asan
 
 # The table checker on the shipped table: thousands of balls per policy through the
-# real physics and rules. A flipper fault (a ball into or through a flipper) always
-# fails; every other fault fails too once PINBALL_TABLECHECK_STRICT is 1, the default as
-# soon as the shipped table is clean. Slow steps are left out here: a test never fails
-# on a busy or slow machine (the checker itself reports them by default).
+# real physics and rules. Any fault fails; with PINBALL_TABLECHECK_STRICT=0 only a
+# flipper fault (a ball into or through a flipper) does. Slow steps are left out here:
+# a test never fails on a busy or slow machine (the checker itself reports them by
+# default).
 check_table() {
   local report folder status=0
   report=$(mktemp)
@@ -53,7 +53,7 @@ check_table() {
   fi
   if [[ $faults -gt 0 ]]; then
     grep -m 20 -e '"kind"' "$report" || true
-    if [[ "${PINBALL_TABLECHECK_STRICT:-0}" == 1 ]]; then
+    if [[ "${PINBALL_TABLECHECK_STRICT:-1}" == 1 ]]; then
       rm -f "$report"
       return 1
     fi

@@ -139,8 +139,8 @@ constexpr float kPostRadius = 0.07f;  // its sides stay outside a slab's slanted
 constexpr int kPostSides = 8;
 constexpr float kPostFirstCorner = radians(7.5f);  // sides face 30, 75, 120 ... degrees
 
-void post(MeshBuilder& mesh, const PlanePoint& centre, float height) {
-    mesh.prism(roundOutline(centre, kPostRadius, kPostSides, kPostFirstCorner), 0.0f, height, false);
+void post(MeshBuilder& mesh, const PlanePoint& centre, float height, float radius = kPostRadius) {
+    mesh.prism(roundOutline(centre, radius, kPostSides, kPostFirstCorner), 0.0f, height, false);
 }
 
 // ---------------------------------------------------------------------------------
@@ -321,6 +321,7 @@ BuiltMesh outerWall() {
 BuiltMesh laneWall() {
     MeshBuilder mesh("pln", "LauncherLaneWall", kWallMaterial);
     mesh.slab({{kLaneWallX, frame::kBottomZ}, {kLaneWallX, kLaneWallTopZ}}, kWallThickness, 0.0f, kWallHeight);
+    post(mesh, {kLaneWallX, kLaneWallTopZ}, kWallHeight);
     return std::move(mesh).finish();
 }
 
@@ -477,6 +478,9 @@ constexpr std::size_t kRampUpLegTreads = kRampLowRunTreads + kRampClimbTreads;
 // rails let the ball be seen riding the U from the player's end.
 constexpr float kRailHeight = 0.5f;
 constexpr float kRailThickness = 0.04f;
+// The post in the middle of the U stands over the inner rail (0.28 out from the
+// middle to its outside; the post's sides are 0.924 of its radius out).
+constexpr float kRampTurnPostRadius = 0.32f;
 // Blocks beside the ramp's mouth keep a ball on the floor out of the lifting box
 // everywhere but between the rails (the box reaches 0.211 beyond its sides).
 constexpr float kMouthBlockWidth = 0.3f;
@@ -517,6 +521,13 @@ BuiltMesh rampRails() {
                                  .fencedTreads = kRampUpLegTreads,
                                  .leftFlareFoot = kFunnelLeftFoot,
                                  .rightFlareFoot = kFunnelRightFoot});
+    // The rails' ends where the ball leaves the ramp, and the middle of the U, where
+    // the inner rail's top corner faces straight up the table: a ball that runs out
+    // of speed in the U falls back onto it, and would balance there.
+    for (float side : {-kRampHalfWidth, kRampHalfWidth}) {
+        post(mesh, {kRampReturnLegX + side, kRampEndZ}, kRampEndHeight + kRailHeight);
+    }
+    post(mesh, {(kRampUpperUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kWallHeight, kRampTurnPostRadius);
     return std::move(mesh).finish();
 }
 

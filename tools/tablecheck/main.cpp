@@ -122,6 +122,8 @@ int playJobs(WorkerChannel& channel, const CheckOptions& options, const std::str
         channel.send(recordLine(playBall(table, options, planFor(options, job), seen, trace)));
     }
     channel.send(densityLine(seen));
+    // The worker ends without running the exit handlers that would flush standard output.
+    if (trace != nullptr) std::fflush(trace);
     return 0;
 }
 

@@ -83,14 +83,6 @@ const Level& loadLevelOrExit() {
 }
 
 // Looks at the middle of the table from above the player's end.
-void placeCamera() {
-    constexpr float kStartPitch = 0.82486898f;
-    Camera& camera = Camera::instance();
-    camera.setTarget({5, 0, -9});
-    camera.setPitch(kStartPitch);
-    camera.setYaw(0);
-    camera.setDistance(15);
-}
 }  // namespace
 
 void startUp() {
@@ -103,5 +95,14 @@ void startUp() {
     game.loadHighScores();
     game.bindLevel(level);
     game.addMission(makeTableMission());
-    placeCamera();
+    placeCameraAtStart();
+}
+
+void placeCameraAtStart() {
+    constexpr float kStartPitch = 0.82486898f;
+    Camera& camera = Camera::instance();
+    camera.setTarget({5, 0, -9});
+    camera.setPitch(kStartPitch);
+    camera.setYaw(0);
+    camera.setDistance(15);
 }

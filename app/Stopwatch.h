@@ -2,12 +2,18 @@
 // Stopwatch: the millisecond timer behind frame pacing and the input timers.
 
 #include <cstdint>
+#include <optional>
 
 class Stopwatch {
 public:
     Stopwatch();
 
     void restart();
+
+    // Stops the count while the game is paused: elapsed() keeps its value until
+    // resume(), which carries on from there. Holding a held stopwatch changes nothing.
+    void hold();
+    void resume();
 
     // Seconds since the last start, at the clock's millisecond resolution.
     float elapsed() const;
@@ -18,5 +24,8 @@ public:
     void waitUntil(float seconds) const;
 
 private:
+    std::int64_t now() const;
+
     std::int64_t start;
+    std::optional<std::int64_t> heldAt;   ///< the clock's reading when the count was held
 };

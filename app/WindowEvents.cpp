@@ -4,6 +4,7 @@
 
 #include "app/Display.h"
 #include "app/Shutdown.h"
+#include "input/Input.h"
 
 Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clientHeight) {
     if (storedHeight == 0) storedHeight = 1;
@@ -37,6 +38,9 @@ void handleWindowEvent(const SDL_Event& event) {
             resizeView(drawableWidth, drawableHeight);
             break;
         }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::instance().onFocusLost();
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             shutdownGame();
         default:

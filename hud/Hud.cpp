@@ -1,5 +1,5 @@
 // The HUD: the player's record, the top scores, the state line, the key reminders,
-// the tilt warning and the launcher gauge, drawn over the freshly cleared frame
+// the tilt warnings and the launcher gauge, drawn over the freshly cleared frame
 // before the table (the table then covers the HUD where both fall on one pixel).
 
 #include <GL/gl.h>
@@ -17,6 +17,11 @@ constexpr float kRightColumn = 0.65f;
 constexpr float kLeftColumn = -1.0f;
 constexpr float kTopScoresTop = -0.05f;
 constexpr float kTopScoresSpacing = 0.1f;
+// The tilt warning sits between the top-score line and "TILTED!", which may show with it.
+constexpr float kTiltWarningY = -0.425f;
+// "Paused" is about a tenth of the view wide at the start-up size; this centres it there.
+constexpr float kPauseBannerX = -0.07f;
+constexpr float kPauseBannerY = 0.0f;
 
 // The gauge: a yellow frame whose fill grows down from its top in one second.
 constexpr float kGaugeLeft = 0.75f;
@@ -81,7 +86,8 @@ void endOverlay() {
 
 void Game::drawHud() {
     const Input& input = Input::instance();
-    drawHud({input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge()});
+    drawHud({input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge(),
+             input.isTiltWarning()});
 }
 
 void Game::drawHud(const HudInput& input) {
@@ -106,6 +112,12 @@ void Game::drawHud(const HudInput& input) {
     font.print("Q - Quit Game");
     placeAt(font, kLeftColumn, 0.53f);
     font.print("H - Help");
+    if (input.tiltWarning) {
+        setColour(font, kYellow);
+        placeAt(font, kRightColumn, kTiltWarningY);
+        font.print("WARNING");
+        setColour(font, kWhite);
+    }
     if (input.tilted) {
         setColour(font, kRed);
         placeAt(font, kRightColumn, -0.5f);
@@ -143,4 +155,13 @@ void Game::drawStateLine(bool helpShown) {
     placeAt(font, kRightColumn, -0.35f);
     font.print("NEW TOP SCORE!!!");
     setColour(font, kWhite);
+}
+
+// Drawn after the table, so nothing of the table hides it.
+void Game::drawPauseBanner() {
+    beginOverlay();
+    setColour(font, kWhite);
+    placeAt(font, kPauseBannerX, kPauseBannerY);
+    font.print("Paused");
+    endOverlay();
 }

@@ -20,4 +20,8 @@ public:
     // Turns the camera (radians).
     virtual void addYaw(float radians) = 0;
     virtual void addPitch(float radians) = 0;
+    // Puts the camera back where the game started it.
+    virtual void resetView() = 0;
+    // Switches the window between borderless fullscreen and its own size.
+    virtual void toggleFullscreen() = 0;
 };

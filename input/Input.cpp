@@ -114,7 +114,9 @@ void Input::initDevices(InputSystem& system) {
 
 bool Input::pollKeyboard() {
     if (keyboard == nullptr) return false;
-    return readSucceeded(keyboard->read(keys), *keyboard, kKeyboardPoll);
+    if (!readSucceeded(keyboard->read(keys), *keyboard, kKeyboardPoll)) return false;
+    if (gamepad != nullptr) gamepad->pressHeldKeys(keys);
+    return true;
 }
 
 bool Input::pollMouse() {
@@ -127,7 +129,10 @@ bool Input::pollMouse() {
 
 void Input::updateMouseLook(int viewportWidth, int viewportHeight) {
     if (!pollMouse()) return;
-    const bool dragging = (mouseState.buttons[0] & kKeyDownBit) != 0;
+    if (viewResetButton.wentDown((mouseState.buttons[MouseButton::middle] & kKeyDownBit) != 0)) {
+        controls.resetView();
+    }
+    const bool dragging = (mouseState.buttons[MouseButton::left] & kKeyDownBit) != 0;
     // The first reading has nothing to measure against.
     if (dragging && previous.has_value()) {
         const std::int32_t dx = accumulated.x - previous->x;
@@ -145,14 +150,47 @@ float Input::launcherCharge() const {
     return held > kFullChargeSeconds ? kFullChargeSeconds : held;
 }
 
+bool Input::isTiltWarning() const { return tiltCount * 2 > kTiltLimit; }
+
 void Input::handleCommandKeys() {
-    if (pollKeyboard()) actOnHeldKeys();
+    const bool wasPaused = pause.isPaused();
+    const bool polled = pollKeyboard();
+    if (polled) actOnDesktopKeys();
+    if (pause.isPaused() != wasPaused) holdTimers(pause.isPaused());
+    if (pause.isPaused()) {
+        // The game's keys keep their last states, so what changed while paused acts
+        // on the first frame after it.
+        if (polled && isQuitKeyDown()) controls.quit();
+        return;
+    }
+    if (polled) actOnHeldKeys();
     // A failed poll changed no key state, so the edges find nothing new.
     actOnKeyEdges();
 }
 
+void Input::onFocusLost() {
+    if (!pause.isPaused()) holdTimers(true);
+    pause.onFocusLost();
+}
+
+void Input::actOnDesktopKeys() {
+    pause.onKeys(isDown(KeyCode::p), isDown(KeyCode::leftShift) || isDown(KeyCode::rightShift));
+    if (fullscreenKey.wentDown(isDown(KeyCode::f11))) controls.toggleFullscreen();
+    if (viewResetKey.wentDown(isDown(KeyCode::home))) controls.resetView();
+}
+
+void Input::holdTimers(bool hold) {
+    for (Stopwatch* timer : {&tiltWindow, &tiltLock, &launcherTimer}) {
+        if (hold) {
+            timer->hold();
+        } else {
+            timer->resume();
+        }
+    }
+}
+
 void Input::actOnHeldKeys() {
-    if (isDown(KeyCode::escape) || isDown(KeyCode::q)) {
+    if (isQuitKeyDown()) {
         controls.quit();   // the game ends here
         return;
     }

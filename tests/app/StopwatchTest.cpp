@@ -61,3 +61,18 @@ TEST(StopwatchRealClock, WaitSleepsForTheFrameAndReturnsOnTime) {
     // A pure busy-wait would burn the whole 100 ms of processor time.
     EXPECT_LT(static_cast<double>(cpuUsed) / CLOCKS_PER_SEC, 0.05);
 }
+
+TEST_F(StopwatchTest, HeldStopwatchLosesNoTimeAndCarriesOnAfterResume) {
+    Stopwatch watch;
+    fakeNow += 300;
+    watch.hold();
+    fakeNow += 5000;
+    watch.hold();   // a second hold keeps the first one's moment
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.3f);
+    watch.resume();
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.3f);
+    fakeNow += 200;
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.5f);
+    watch.resume();   // resuming a running stopwatch changes nothing
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.5f);
+}

@@ -5,6 +5,7 @@
 #include "app/Display.h"
 #include "app/Shutdown.h"
 #include "input/Input.h"
+#include "platform/SdlGamepad.h"
 
 Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clientHeight) {
     if (storedHeight == 0) storedHeight = 1;
@@ -28,6 +29,7 @@ void resizeView(int clientWidth, int clientHeight) {
 }
 
 void handleWindowEvent(const SDL_Event& event) {
+    SdlGamepad::instance().handleDeviceEvent(event);
     if (event.type == SDL_QUIT) shutdownGame();
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {

@@ -11,6 +11,7 @@
 #include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "platform/SdlGamepad.h"
 #include "platform/SdlInputDevices.h"
 
 namespace {
@@ -52,6 +53,8 @@ int main() {
     initGlut();
     SdlInputSystem inputSystem(display.window.handle());
     Input::instance().initDevices(inputSystem);
+    // Without SDL's game controllers the game plays on the keyboard alone.
+    if (SdlGamepad::instance().start()) Input::instance().attachGamepad(SdlGamepad::instance());
     startUp();
     runFrameLoop();
 }

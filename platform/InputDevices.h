@@ -21,6 +21,7 @@ inline constexpr std::uint8_t leftShift = 0x2A;
 inline constexpr std::uint8_t z = 0x2C;
 inline constexpr std::uint8_t h = 0x23;
 inline constexpr std::uint8_t n = 0x31;
+inline constexpr std::uint8_t m = 0x32;
 inline constexpr std::uint8_t slash = 0x35;
 inline constexpr std::uint8_t rightShift = 0x36;
 inline constexpr std::uint8_t space = 0x39;

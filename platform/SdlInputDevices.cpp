@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/LetterKeys.h"
+
 namespace {
 struct KeyBinding {
     SDL_Scancode scancode;
@@ -79,6 +81,7 @@ public:
     DeviceStatus read(KeyStates& keys) override {
         if (!isInForeground(gameWindow)) return DeviceStatus::inputLost;
         mapKeyboardState({sdlKeys, keyCount}, keys);
+        readLettersByLabel({sdlKeys, keyCount}, keys, SDL_GetScancodeFromKey);
         return DeviceStatus::ok;
     }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,13 +50,13 @@ void stop(pid_t& pid) {
 }
 
 // Starts Xvfb on one display number; returns its pid, or -1 when it did not come up.
-pid_t startXvfb(int number) {
+pid_t startXvfb(int number, const std::string& screen) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     const std::string display = ":" + std::to_string(number);
     const std::string descriptor = std::to_string(pipeEnds[1]);
     const char* arguments[] = {"Xvfb", display.c_str(), "-displayfd", descriptor.c_str(), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp", nullptr};
+                               screen.c_str(), "-nolisten", "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
@@ -75,13 +76,13 @@ pid_t startXvfb(int number) {
 // Display numbers are spread by process id, so servers that tests start at the same
 // moment do not compete for one number (and its lock file, which a killed server
 // leaves behind).
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
     constexpr int kFirstNumber = 1000;
     constexpr int kNumbers = 30000;
     constexpr int kAttempts = 10;
     for (int attempt = 0; attempt < kAttempts && pid <= 0; ++attempt) {
         const int number = kFirstNumber + (static_cast<int>(getpid()) * 7 + attempt * 131) % kNumbers;
-        pid = startXvfb(number);
+        pid = startXvfb(number, screen);
         if (pid > 0) name = ":" + std::to_string(number);
     }
 }
@@ -108,23 +109,42 @@ void copyShippedTable(const std::filesystem::path& folder) {
     }
 }
 
-GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer)
+namespace {
+std::string variableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// The test's own environment with DISPLAY and the launch's variables replaced.
+std::vector<std::string> launchEnvironment(const std::string& display, const GameLaunch& launch) {
+    std::vector<std::string> changed = launch.variables;
+    changed.push_back("DISPLAY=" + display);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string name = variableName(*variable);
+        const bool replaced =
+            std::any_of(changed.begin(), changed.end(), [&](const std::string& c) { return variableName(c) == name; });
+        if (!replaced) environment.emplace_back(*variable);
+    }
+    for (const std::string& entry : changed) {
+        if (entry.find('=') != std::string::npos) environment.push_back(entry);
+    }
+    return environment;
+}
+}  // namespace
+
+GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer, const GameLaunch& launch)
     : server(xServer), logFile(folder / "debug.log") {
     useOneRenderThread();
-    const std::string displayVariable = "DISPLAY=" + server.display();
+    std::vector<std::string> variables = launchEnvironment(server.display(), launch);
     std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::string(*variable).rfind("DISPLAY=", 0) != 0) environment.push_back(*variable);
-    }
-    environment.push_back(const_cast<char*>(displayVariable.c_str()));
+    for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* const arguments[] = {const_cast<char*>(PINBALL_GAME_PATH), nullptr};
-    if (posix_spawn(&pid, PINBALL_GAME_PATH, &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
+    std::string program = launch.program;
+    char* const arguments[] = {program.data(), nullptr};
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
 

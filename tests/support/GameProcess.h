@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Asks the check again every 50 ms until it holds or the wait is over; true when it
 // held. The end-to-end tests wait like this for whatever the game does in its own
@@ -28,7 +29,8 @@ bool eventually(std::chrono::milliseconds wait, Check check) {
 // An Xvfb server on a free display number; stopped when the object goes.
 class XServer {
 public:
-    XServer();
+    // screen: WIDTHxHEIGHTxDEPTH of its one screen.
+    explicit XServer(const std::string& screen = "1024x768x24");
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -47,10 +49,17 @@ private:
 // Copies the shipped table (everything in data/) into a folder.
 void copyShippedTable(const std::filesystem::path& folder);
 
+// What starts the game: the built game itself, or another program that runs it in
+// the same process (the installed launcher), with some of the environment changed.
+struct GameLaunch {
+    std::string program = PINBALL_GAME_PATH;
+    std::vector<std::string> variables;   ///< "NAME=value" to set, or "NAME" to leave out
+};
+
 // The game, started in a folder on a display; killed if a test leaves it running.
 class GameProcess {
 public:
-    GameProcess(const std::filesystem::path& folder, const XServer& server);
+    GameProcess(const std::filesystem::path& folder, const XServer& server, const GameLaunch& launch = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -82,7 +82,6 @@ const Level& loadLevelOrExit() {
     return level;
 }
 
-// Looks at the middle of the table from above the player's end.
 }  // namespace
 
 void startUp() {
@@ -98,6 +97,7 @@ void startUp() {
     placeCameraAtStart();
 }
 
+// Looks at the middle of the table from above the player's end.
 void placeCameraAtStart() {
     constexpr float kStartPitch = 0.82486898f;
     Camera& camera = Camera::instance();

@@ -159,3 +159,23 @@ TEST_F(DesktopWindow, APausedGameStandsStillUntilPResumesIt) {
     EXPECT_TRUE(sameImage(capture(), paused));
     EXPECT_TRUE(holdKeyUntil("p", [&] { return bannerPixels() == 0; }));
 }
+
+// Another program's window takes the keyboard focus, as a click into it would.
+TEST_F(DesktopWindow, LosingTheFocusPausesAndOnlyAFlipperKeyResumes) {
+    start("1024x768x24", false);
+    ::Display* display = XOpenDisplay(server->display().c_str());
+    ASSERT_NE(display, nullptr);
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, False);
+    EXPECT_TRUE(eventually(20s, [&] {
+        XSetInputFocus(display, other, RevertToParent, CurrentTime);
+        XSync(display, False);
+        return bannerPixels() > 20;
+    })) << "Paused shows";
+    run("windowfocus --sync " + windowId);
+    std::this_thread::sleep_for(1s);   // time in which a game resuming by itself would
+    EXPECT_GT(bannerPixels(), 20);
+    EXPECT_TRUE(holdKeyUntil("Shift_L", [&] { return bannerPixels() == 0; }));
+    XCloseDisplay(display);
+}

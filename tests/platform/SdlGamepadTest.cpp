@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,12 +58,13 @@ private:
 class Gamepad : public InputFixture {
 protected:
     Gamepad() {
-        started = pad.start();
-        input.attachGamepad(pad);
+        started = pad->start();
+        input.attachGamepad(*pad);
     }
+    // The pad closes its controller before the subsystem goes, which would free it.
     ~Gamepad() override {
         virtualPad.reset();
-        deliverEvents();
+        pad.reset();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
@@ -75,7 +78,7 @@ protected:
     // device events reach the pad.
     void deliverEvents() {
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) pad.handleDeviceEvent(event);
+        while (SDL_PollEvent(&event) != 0) pad->handleDeviceEvent(event);
     }
 
     void padFrame(const std::function<void(VirtualPad&)>& hold, const std::vector<std::uint8_t>& keys = {}) {
@@ -85,7 +88,7 @@ protected:
         frame(keys);
     }
 
-    SdlGamepad pad;
+    std::optional<SdlGamepad> pad{std::in_place};
     bool started = false;
     std::unique_ptr<VirtualPad> virtualPad;
 };
@@ -169,14 +172,14 @@ TEST_F(Gamepad, TriggersAndTheStickUnderHalfWayDoNothing) {
 TEST_F(Gamepad, APadPulledOutMidGameLeavesTheKeyboardPlaying) {
     ASSERT_TRUE(started) << SDL_GetError();
     plugIn();
-    ASSERT_TRUE(pad.isPlugged());
+    ASSERT_TRUE(pad->isPlugged());
     padFrame([](VirtualPad& p) { p.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true); });
     virtualPad->unplug();
     deliverEvents();
-    EXPECT_FALSE(pad.isPlugged());
+    EXPECT_FALSE(pad->isPlugged());
     frame({KeyCode::rightShift});
     const std::vector<Action> expected = {{0, Kind::left}, {1, Kind::right}};
     EXPECT_EQ(controls.actions, expected);
     plugIn();
-    EXPECT_TRUE(pad.isPlugged()) << "plugged in again during play";
+    EXPECT_TRUE(pad->isPlugged()) << "plugged in again during play";
 }

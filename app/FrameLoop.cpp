@@ -3,11 +3,15 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <chrono>
+
 #include "app/Display.h"
-#include "app/Stopwatch.h"
+#include "app/FramePacer.h"
+#include "app/Shutdown.h"
 #include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "platform/ProcessSignals.h"
 #include "view/Camera.h"
 
 namespace {
@@ -15,11 +19,24 @@ void clearFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
 }
+
+FramePacer& framePacer() {
+    static FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(kFrameSeconds))));
+    return pacer;
+}
+
+// SDL queues every pointer motion as an event of its own and brings its key and
+// button tables up to date only as it works the queue off: taking one event a frame
+// would leave the keys, the close button and quitting seconds behind a moving mouse.
+void handlePendingWindowEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleWindowEvent(event);
+}
 }  // namespace
 
 void runFrame() {
     clearFrame();
-    const Stopwatch frameWatch;
     // The player's keys and mouse are read before the camera: a drag turns the view
     // of this very frame.
     Input& input = Input::instance();
@@ -31,17 +48,14 @@ void runFrame() {
     if (!input.isPaused()) game.update(kFrameSeconds);
     game.draw();
     if (input.isPaused()) game.drawPauseBanner();
-    frameWatch.waitUntil(kFrameSeconds);
+    framePacer().waitForNextFrame();
     Display::instance().window.swapBuffers();
 }
 
 void runFrameLoop() {
     for (;;) {
-        // A burst of queued events is worked off one per frame, so the game never
-        // waits for the window.
-        SDL_Event event;
-        const bool taken = SDL_PollEvent(&event) != 0;
         runFrame();
-        if (taken) handleWindowEvent(event);
+        handlePendingWindowEvents();
+        if (hangUpReceived()) shutdownGame();
     }
 }

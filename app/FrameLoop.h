@@ -1,13 +1,15 @@
 #pragma once
-// The frame loop: one thread runs every frame and handles the window's events, at
-// most one event per frame, after that frame.
+// The frame loop: one thread runs every frame and then handles every window event
+// that is waiting, in order, so the game never waits for the window and the window
+// never waits for the game.
 
 // One fixed game step, 1/30 s in single precision. Every frame advances the game by
-// exactly this, whatever time really passed, and lasts at least this long.
+// exactly this, whatever time really passed, and frames start this far apart (swap to
+// swap) unless their work takes longer.
 inline constexpr float kFrameSeconds = 0.0333333351f;
 
-// One frame: clear, view, game, wait out the frame time, swap.
+// One frame: clear, input, view, game, wait out the frame time, swap.
 void runFrame();
 
-// Runs frames until an event ends the game (it never returns).
+// Runs frames until an event or a hang-up ends the game (it never returns).
 [[noreturn]] void runFrameLoop();

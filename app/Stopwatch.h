@@ -1,5 +1,6 @@
 #pragma once
-// Stopwatch: the millisecond timer behind frame pacing and the input timers.
+// Stopwatch: the millisecond timer behind the input timers (the launcher charge and the
+// tilt rule). Frames are paced by FramePacer, on a finer clock.
 
 #include <cstdint>
 #include <optional>
@@ -17,11 +18,6 @@ public:
 
     // Seconds since the last start, at the clock's millisecond resolution.
     float elapsed() const;
-
-    // Returns once elapsed() is no longer below seconds: the same millisecond a
-    // busy-wait would return at, but it sleeps while more than a few milliseconds
-    // remain, so an idle frame loop leaves the processor alone.
-    void waitUntil(float seconds) const;
 
 private:
     std::int64_t now() const;

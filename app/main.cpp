@@ -7,12 +7,16 @@
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/Shutdown.h"
 #include "app/StartUp.h"
 #include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "platform/DisplayConnection.h"
+#include "platform/ProcessSignals.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlInputDevices.h"
+#include "platform/StandardError.h"
 
 namespace {
 // The X11 window class the game's window carries, so window managers and scripts can
@@ -20,6 +24,9 @@ namespace {
 // when it creates the window.
 constexpr const char* kX11WindowClassVariable = "SDL_VIDEO_X11_WMCLASS";
 constexpr const char* kWindowClass = "MyClass";
+
+// Without a window there is no game to play: the run ends before any file is touched.
+constexpr int kNoWindowStatus = 1;
 
 // The client area at start, in pixels; resizing keeps this ratio.
 constexpr int kStartWidth = 800;
@@ -35,6 +42,9 @@ void initGlut() {
 }  // namespace
 
 int main() {
+    // Standard error may be a pipe whose reader went away: the game plays on.
+    ignoreBrokenPipes();
+    catchHangUp();
     setenv(kX11WindowClassVariable, kWindowClass, 1);
     Display& display = Display::instance();
     display.width = kStartWidth;
@@ -44,8 +54,11 @@ int main() {
     GlWindowSettings settings;
     settings.width = kStartWidth;
     settings.height = kStartHeight;
-    // Without a window or a context there is nothing to show: end quietly.
-    if (!display.window.open(settings)) return 0;
+    if (!display.window.open(settings)) {
+        printStandardError("Cannot open the game window: %s.\n", display.window.problem().c_str());
+        return kNoWindowStatus;
+    }
+    onLostDisplay(saveOnLostDisplay);
     int drawableWidth = 0;
     int drawableHeight = 0;
     display.window.drawableSize(drawableWidth, drawableHeight);

@@ -2,6 +2,7 @@
 
 #include "game/HighScoreTable.h"
 #include "platform/DebugChannel.h"
+#include "platform/StandardError.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -105,7 +106,9 @@ void Game::putNewBall() {
     theWorld->setBallVelocity(Vector3());
 }
 
-void Game::buildFont() { font.create(kFontFace, kFontPixelHeight); }
+void Game::buildFont() {
+    if (!font.create(kFontFace, kFontPixelHeight)) debugWrite("No font found for the HUD; playing on without its text.\n");
+}
 
 void Game::addMission(std::unique_ptr<Mission> mission) {
     current = mission.get();
@@ -114,17 +117,30 @@ void Game::addMission(std::unique_ptr<Mission> mission) {
 
 void Game::loadHighScores() {
     TopScores loaded;
-    if (!readTopScores(kHighScoreFile, loaded)) {
+    std::string problem;
+    switch (readTopScores(kHighScoreFile, loaded, problem)) {
+    case ScoreFile::read: scores = loaded; return;
+    case ScoreFile::missing:
         // No table yet: create it with the current one, then read it back.
         saveHighScores();
-        if (!readTopScores(kHighScoreFile, loaded)) return;
+        if (readTopScores(kHighScoreFile, loaded, problem) == ScoreFile::read) scores = loaded;
+        return;
+    case ScoreFile::unreadable:
+        // It may hold scores worth more than a game with zeros: it is never written over.
+        scoresFileKept = true;
+        printStandardError("%s cannot be read (%s); playing with zeros and leaving it as it is.\n", kHighScoreFile,
+                           problem.c_str());
+        return;
     }
-    scores = loaded;
 }
 
-void Game::saveHighScores() const { writeTopScores(kHighScoreFile, scores); }
+void Game::saveHighScores() const {
+    if (!scoresFileKept) writeTopScores(kHighScoreFile, scores);
+}
 
 void Game::insertTopScore() {
     if (!over || newTopScore) return;
     newTopScore = insertScore(thePlayer.score(), scores);
+    // Saved at once: whatever ends the game later, the new score is on disk.
+    if (newTopScore) saveHighScores();
 }

@@ -63,10 +63,12 @@ public:
 
     bool isOver() const { return over; }
 
-    // "hiscores.txt": three decimal lines, best first.
+    // "hiscores.txt": three decimal lines, best first. A file there that cannot be
+    // read is left as it is: the game plays with zeros and never saves over it.
     void loadHighScores();
     void saveHighScores() const;
-    // At game over, places the score in the table (strictly greater than an entry).
+    // At game over, places the score in the table (strictly greater than an entry)
+    // and saves the table when it entered.
     void insertTopScore();
 
     const Player& player() const { return thePlayer; }
@@ -92,6 +94,7 @@ private:
     bool over = false;
     std::array<std::int32_t, 3> scores = {0, 0, 0};
     bool newTopScore = false;
+    bool scoresFileKept = false;   ///< the score file could not be read: never written
     BoundingBox layer1Box{{2.96f, 0, -10.23f}, {4.1f, 1, -9.05f}};
     BoundingBox layer0BoxA{{2.96f, 0, -9.05f}, {5.14f, 1, -7.96f}};
     BoundingBox layer0BoxB{{1.29f, 0, -4.63f}, {2.05f, 1, -3.8f}};

@@ -2,29 +2,30 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <string>
+#include <string_view>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
+#include "platform/StandardError.h"
 
 namespace {
-constexpr int kLineBufferSize = 256;  // a line holds at most 255 characters
+constexpr std::size_t kLineCapacity = 255;  // characters of a line that are looked at
+// Three lines of numbers fit many times over; the rest of a longer file is not read.
+constexpr std::size_t kMaxFileBytes = 4096;
 
 // The integer at the start of the text, as a C reader takes it: leading white space,
 // an optional sign, then decimal digits. No digits give 0; overflow clamps.
-std::int32_t leadingInteger(const char* text) {
-    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
+std::int32_t leadingInteger(std::string_view line) {
+    auto text = line.begin();
+    while (text != line.end() && std::isspace(static_cast<unsigned char>(*text))) ++text;
+    const bool negative = text != line.end() && *text == '-';
+    if (text != line.end() && (*text == '-' || *text == '+')) ++text;
     std::int64_t value = 0;
     constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+    for (; text != line.end() && std::isdigit(static_cast<unsigned char>(*text)); ++text) {
         value = std::min(kLimit, value * 10 + (*text - '0'));
     }
     value = negative ? -value : value;
@@ -32,58 +33,48 @@ std::int32_t leadingInteger(const char* text) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// Writes the table to an open stream, one decimal line per entry.
-bool writeLines(std::FILE* file, const TopScores& scores) {
-    for (std::int32_t score : scores) {
-        if (std::fprintf(file, "%" PRId32 "\n", score) < 0) return false;
-    }
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+// The text of a line as a C string holds it: up to its first NUL, at most the line
+// capacity. The line itself still ends at its line end.
+std::string_view lineText(std::string_view line) {
+    return line.substr(0, std::min(line.find('\0'), kLineCapacity));
 }
 
-void reportWriteFailure(const char* fileName) {
-    std::fprintf(stderr, "Error: could not write the top scores to %s: %s\n", fileName, std::strerror(errno));
+std::string tableText(const TopScores& scores) {
+    std::string text;
+    char line[16];
+    for (std::int32_t score : scores) {
+        std::snprintf(line, sizeof line, "%" PRId32 "\n", score);
+        text += line;
+    }
+    return text;
 }
 }  // namespace
 
-bool readTopScores(const char* fileName, TopScores& scores) {
+ScoreFile readTopScores(const char* fileName, TopScores& scores, std::string& problem) {
     scores = {0, 0, 0};
-    std::FILE* file = std::fopen(fileName, "r");
-    if (file == nullptr) return false;
-    char line[kLineBufferSize];
-    for (std::int32_t& score : scores) {
-        if (std::fgets(line, sizeof line, file) == nullptr) break;
-        score = leadingInteger(line);
-        // The rest of an overlong line is not a line of its own.
-        while (std::strchr(line, '\n') == nullptr && std::fgets(line, sizeof line, file) != nullptr) {
-        }
+    std::string bytes;
+    switch (readBoundedFile(fileName, kMaxFileBytes, bytes, problem)) {
+    case FileRead::read:
+    case FileRead::tooLong: break;
+    case FileRead::missing: return ScoreFile::missing;
+    case FileRead::notRegular:
+    case FileRead::unreadable: return ScoreFile::unreadable;
     }
-    std::fclose(file);
-    return true;
+    std::string_view rest = bytes;
+    for (std::int32_t& score : scores) {
+        if (rest.empty()) break;
+        const std::size_t end = rest.find('\n');
+        score = leadingInteger(lineText(rest.substr(0, end)));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return ScoreFile::read;
 }
 
 bool writeTopScores(const char* fileName, const TopScores& scores) {
-    std::string temporary = std::string(fileName) + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        reportWriteFailure(fileName);
-        return false;
-    }
-    std::FILE* file = fdopen(descriptor, "w");
-    if (file == nullptr) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        reportWriteFailure(fileName);
-        return false;
-    }
-    fchmod(descriptor, 0644);
-    const bool written = writeLines(file, scores);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), fileName) != 0) {
-        reportWriteFailure(fileName);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::string problem;
+    if (replaceFile(fileName, tableText(scores), problem)) return true;
+    printStandardError("Error: could not write the top scores to %s: %s\n", fileName, problem.c_str());
+    return false;
 }
 
 bool insertScore(std::int32_t score, TopScores& scores) {

@@ -58,6 +58,7 @@ bool BitmapFont::create(const char* face, int pixelHeight) {
         // A character FreeType cannot render gets an empty list: it draws nothing.
         if (!glyphs.render(static_cast<unsigned char>(kFirstCharacter + i), glyph)) glyph = Glyph{};
         compileGlyph(listBase + static_cast<GLuint>(i), glyph);
+        advances[i] = glyph.advance;
     }
     glPopClientAttrib();
     return true;
@@ -87,6 +88,15 @@ void BitmapFont::print(const char* format, ...) {
     glCallLists(length, GL_UNSIGNED_BYTE, text);
     glPopAttrib();
     glPopMatrix();
+}
+
+float BitmapFont::textWidth(const char* text) const {
+    float width = 0.0f;
+    for (const char* c = text; listBase != 0 && *c != '\0'; ++c) {
+        const auto character = static_cast<unsigned char>(*c);
+        if (hasGlyph(character)) width += advances[character - kFirstCharacter];
+    }
+    return width;
 }
 
 void BitmapFont::destroy() {

@@ -18,7 +18,12 @@ public:
     // Deletes the 96 lists.
     void destroy();
 
+    // Pixels the pen moves across the text, by the glyphs' advances (characters
+    // without a glyph count nothing); 0 before create().
+    float textWidth(const char* text) const;
+
     GLuint listBase = 0;
+    float advances[96] = {};   ///< pixels, for the characters 32 to 127
     float colour[4] = {1, 1, 1, 1};
     int rasterX = 0;
     int rasterY = 0;

@@ -4,6 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
+#include "app/Display.h"
 #include "game/Game.h"
 #include "input/Input.h"
 
@@ -19,9 +22,10 @@ constexpr float kTopScoresTop = -0.05f;
 constexpr float kTopScoresSpacing = 0.1f;
 // The tilt warning sits between the top-score line and "TILTED!", which may show with it.
 constexpr float kTiltWarningY = -0.425f;
-// "Paused" is about a tenth of the view wide at the start-up size; this centres it there.
-constexpr float kPauseBannerX = -0.07f;
-constexpr float kPauseBannerY = 0.0f;
+// "Paused" stands centred across the view, its baseline a little under the middle so
+// that the letters' middle is at it.
+constexpr const char* kPausedText = "Paused";
+constexpr float kPauseBannerY = -0.02f;
 
 // The gauge: a yellow frame whose fill grows down from its top in one second.
 constexpr float kGaugeLeft = 0.75f;
@@ -29,6 +33,19 @@ constexpr float kGaugeRight = 0.8f;
 constexpr float kGaugeTop = -0.65f;
 constexpr float kGaugeBottom = -0.95f;
 constexpr float kGaugeHeight = 0.3f;  // the fill's length after a full second
+
+// The view spans 2 units of x across its width in pixels.
+constexpr float kViewSpan = 2.0f;
+constexpr float kViewRight = 1.0f;
+
+// The column for a line that stands at kRightColumn unless that would run it past the
+// view's right edge: then it moves left just enough to end at the edge.
+float rightColumnFor(const BitmapFont& font, const char* text) {
+    const int viewWidth = Display::instance().width;
+    if (viewWidth <= 0) return kRightColumn;
+    const float fitting = kViewRight - kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth);
+    return std::clamp(fitting, kLeftColumn, kRightColumn);
+}
 
 void setColour(BitmapFont& font, const float colour[4]) {
     for (int i = 0; i < 4; ++i) font.colour[i] = colour[i];
@@ -151,9 +168,10 @@ void Game::drawStateLine(bool helpShown) {
         insertTopScore();  // the new line shows from the next frame on
         return;
     }
+    constexpr const char* kNewTopScore = "NEW TOP SCORE!!!";
     setColour(font, kYellow);
-    placeAt(font, kRightColumn, -0.35f);
-    font.print("NEW TOP SCORE!!!");
+    placeAt(font, rightColumnFor(font, kNewTopScore), -0.35f);
+    font.print("%s", kNewTopScore);
     setColour(font, kWhite);
 }
 
@@ -161,7 +179,9 @@ void Game::drawStateLine(bool helpShown) {
 void Game::drawPauseBanner() {
     beginOverlay();
     setColour(font, kWhite);
-    placeAt(font, kPauseBannerX, kPauseBannerY);
-    font.print("Paused");
+    const int viewWidth = Display::instance().width;
+    const float width = viewWidth > 0 ? kViewSpan * font.textWidth(kPausedText) / static_cast<float>(viewWidth) : 0.0f;
+    placeAt(font, -width / 2, kPauseBannerY);
+    font.print("%s", kPausedText);
     endOverlay();
 }

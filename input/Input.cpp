@@ -77,17 +77,21 @@ std::unique_ptr<Device> setUpDevice(std::unique_ptr<Device> device, const SetupM
 }
 
 // Whether a read delivered. A device the system took away is acquired again, so
-// input resumes by itself on a later frame.
-bool readSucceeded(DeviceStatus status, InputDevice& device, const PollMessages& messages) {
+// input resumes by itself on a later frame. A failure's line is written when the
+// device starts failing, not on every frame it goes on failing (an unfocused window
+// would write two lines a frame); a good read ends the failing spell.
+bool readSucceeded(DeviceStatus status, InputDevice& device, const PollMessages& messages, bool& failing) {
+    const char* message = nullptr;
     switch (status) {
-    case DeviceStatus::ok: return true;
+    case DeviceStatus::ok: failing = false; return true;
     case DeviceStatus::inputLost:
     case DeviceStatus::notAcquired:
-        if (!device.acquire()) debugWrite(messages.reacquireFailed);
-        return false;
-    case DeviceStatus::otherError: break;
+        if (!device.acquire()) message = messages.reacquireFailed;
+        break;
+    case DeviceStatus::otherError: message = messages.lost; break;
     }
-    debugWrite(messages.lost);
+    if (message != nullptr && !failing) debugWrite(message);
+    failing = failing || message != nullptr;
     return false;
 }
 
@@ -114,14 +118,14 @@ void Input::initDevices(InputSystem& system) {
 
 bool Input::pollKeyboard() {
     if (keyboard == nullptr) return false;
-    if (!readSucceeded(keyboard->read(keys), *keyboard, kKeyboardPoll)) return false;
+    if (!readSucceeded(keyboard->read(keys), *keyboard, kKeyboardPoll, keyboardFailing)) return false;
     if (gamepad != nullptr) gamepad->pressHeldKeys(keys);
     return true;
 }
 
 bool Input::pollMouse() {
     if (mouse == nullptr) return false;
-    if (!readSucceeded(mouse->read(mouseState), *mouse, kMousePoll)) return false;
+    if (!readSucceeded(mouse->read(mouseState), *mouse, kMousePoll, mouseFailing)) return false;
     accumulated.x += mouseState.x;
     accumulated.y += mouseState.y;
     return true;

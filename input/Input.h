@@ -31,7 +31,8 @@ public:
     // Adds a gamepad (not owned, it outlives the Input) whose buttons press keys.
     void attachGamepad(GamepadDevice& pad) { gamepad = &pad; }
 
-    // Reads the keys, and the gamepad's on top; false when there is no keyboard or the read failed.
+    // Reads the keys, and the gamepad's on top; false when there is no keyboard or the
+    // read failed. A failure's line is written once per spell of failing polls.
     bool pollKeyboard();
     // Reads the mouse and adds its motion to the totals; false when there is no mouse or the read failed.
     bool pollMouse();
@@ -83,6 +84,8 @@ private:
     MouseState mouseState;
     MouseTotals accumulated{0, 0};              ///< all relative motion since the start
     std::optional<MouseTotals> previous;        ///< the totals at the last successful mouse poll
+    bool keyboardFailing = false;               ///< polls failing since the line was written
+    bool mouseFailing = false;
 
     // Key states at this frame's and the previous frame's poll.
     bool leftNow = false;

@@ -1,8 +1,6 @@
 // The height map: layer 0 is the flat floor, layer 1 the top of the table seen from
 // above, cast once by vertical rays and kept in "height.txt" between runs.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -11,17 +9,20 @@
 
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
+#include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
 constexpr const char* kHeightFileName = "height.txt";
-constexpr const char* kHeightTempName = "height.txt.new";  // same folder, so the rename is atomic
 
 constexpr float kGridSpacing = 0.1f;         // units between grid nodes along x and z
 constexpr float kNodesPerUnit = 10.0f;       // 1 / kGridSpacing
 constexpr float kLastRow = static_cast<float>(World::kGridRows - 1);
 constexpr float kLastColumn = static_cast<float>(World::kGridColumns - 1);
-constexpr float kHeightClearance = 0.001f + 0.05f;  // units the ball's bottom rides above the surface
+// The ball's bottom rides these two above the surface, added one after the other.
+constexpr float kSurfaceClearance = 0.001f;
+constexpr float kRideHeight = 0.05f;
 constexpr float kRayTop = 4.0f;              // rays start this high: above everything on the table
 constexpr float kTieWindow = 0.001f;         // a later surface must be this much nearer to count
 
@@ -42,33 +43,6 @@ size_t nodeIndex(int layer, int i, int j) {
 float clampToGrid(float g, float last) {
     if (!(g >= 0.0f)) return 0.0f;
     return g > last ? last : g;
-}
-
-// Reads a whole file; false when it cannot be opened or read.
-bool readWholeFile(const char* name, std::string& bytes) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    bytes.clear();
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
-
-// Writes bytes to name through a temporary file and a rename: a crash leaves either
-// the old file or the complete new one, never a short one.
-bool replaceFile(const char* name, const std::string& bytes) {
-    std::FILE* file = std::fopen(kHeightTempName, "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(kHeightTempName, name) == 0;
-    if (!ok) std::remove(kHeightTempName);
-    return ok;
 }
 
 // One field: its leading decimal number, a height the rays can produce (0 to 4).
@@ -112,7 +86,8 @@ float World::heightAt(float x, float z, int layer) const {
     const float* h = heights.data();
     const float height = fx * (1 - fz) * h[nodeIndex(layer, i1, j0)] + (1 - fx) * fz * h[nodeIndex(layer, i0, j1)] +
                          (1 - fx) * (1 - fz) * h[nodeIndex(layer, i0, j0)] + fx * fz * h[nodeIndex(layer, i1, j1)];
-    return theBall->radius() + height + kHeightClearance;
+    // Summed left to right in float: the pre-summed clearance rounds differently.
+    return theBall->radius() + height + kSurfaceClearance + kRideHeight;
 }
 
 void World::loadHeightMap() {
@@ -121,17 +96,31 @@ void World::loadHeightMap() {
     const HeightFile first = readHeightFile();
     if (first == HeightFile::Read) return;
     if (first == HeightFile::Damaged) debugWrite("height.txt is short or damaged; generating it again.\n");
+    if (first == HeightFile::Refused) {
+        debugWrite("height.txt cannot be read and is left as it is; using heights cast from the table.\n");
+    }
 
+    // Writing leaves a refused file alone (see replaceFile).
     const std::string text = generateHeightFile();
-    if (readHeightFile() == HeightFile::Read) return;
-    // Neither readable nor writable: play on with the heights just cast.
-    debugWrite("Could not write height.txt; using the generated heights.\n");
+    if (first != HeightFile::Refused) {
+        if (readHeightFile() == HeightFile::Read) return;
+        // Neither readable nor writable: play on with the heights just cast.
+        debugWrite("Could not write height.txt; using the generated heights.\n");
+    }
     parseHeightText(text, heights.data() + kLayerSize);
 }
 
 World::HeightFile World::readHeightFile() {
     std::string text;
-    if (!readWholeFile(kHeightFileName, text)) return HeightFile::Missing;
+    std::string problem;
+    // Read no further than the layout: a longer file is damaged, an endless one too.
+    switch (readBoundedFile(kHeightFileName, kFileBytes, text, problem)) {
+    case FileRead::read: break;
+    case FileRead::tooLong: return HeightFile::Damaged;
+    case FileRead::missing: return HeightFile::Missing;
+    case FileRead::notRegular:
+    case FileRead::unreadable: return HeightFile::Refused;
+    }
     return parseHeightText(text, heights.data() + kLayerSize) ? HeightFile::Read : HeightFile::Damaged;
 }
 
@@ -150,7 +139,8 @@ std::string World::generateHeightFile() const {
         }
         text.append("\r\n");
     }
-    replaceFile(kHeightFileName, text);
+    std::string problem;
+    replaceFile(kHeightFileName, text, problem);  // a failure shows when the file is read back
     return text;
 }
 

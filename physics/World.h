@@ -76,7 +76,9 @@ private:
     FlipperHit stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, const Vector3& axis);
 
     // Height map, in HeightMap.cpp.
-    enum class HeightFile { Read, Missing, Damaged };
+    // Refused: something the game must not read or write over stands in the file's
+    // place (a directory, FIFO or device, or a file it may not read).
+    enum class HeightFile { Read, Missing, Damaged, Refused };
     void loadHeightMap();
     std::string generateHeightFile() const;
     HeightFile readHeightFile();

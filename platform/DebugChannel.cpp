@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/StandardError.h"
+
 namespace {
 DebugCapture* activeCapture = nullptr;
 }
@@ -13,8 +15,7 @@ void debugWrite(const char* text) {
         activeCapture->collected.append(text);
         return;
     }
-    std::fputs(text, stderr);
-    std::fflush(stderr);
+    writeStandardError(text);
 }
 
 void debugPrintf(const char* format, ...) {

@@ -1,7 +1,8 @@
 #pragma once
 // The debug channel: progress and diagnostic lines of the game. Every write goes to
 // standard error at once, exactly as given (callers supply their own line ends);
-// writing never fails the caller. Tests can capture the channel instead.
+// writing never blocks, fails or ends the caller: text that standard error cannot take
+// at once is dropped (see StandardError.h). Tests can capture the channel instead.
 
 #include <string>
 

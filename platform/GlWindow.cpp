@@ -1,6 +1,31 @@
 #include "platform/GlWindow.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
+// SDL's video drivers that open no window anyone can see.
+constexpr const char* kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
+
+bool isInvisible(const char* driver) {
+    for (const char* invisible : kInvisibleDrivers) {
+        if (driver != nullptr && std::strcmp(driver, invisible) == 0) return true;
+    }
+    return false;
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Names the display that could not be had, in one line.
+std::string displayProblem(const std::string& sdlReason) {
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) return "no display to show it on (DISPLAY is not set)";
+    const char* name = isSet("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    return std::string("cannot reach the display ") + name + " (" + sdlReason + ")";
+}
+
 void requestPixelFormat() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -18,20 +43,34 @@ void requestPixelFormat() {
 }  // namespace
 
 bool GlWindow::open(const GlWindowSettings& settings) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    failure.clear();
+    // Without a Wayland display, asking for one only makes its library complain on
+    // standard error; SDL_VIDEODRIVER in the environment still has the last word.
+    if (!isSet("WAYLAND_DISPLAY")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(displayProblem(SDL_GetError()));
+    if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisible(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail(std::string("SDL's '") + driver + "' video driver shows no window");
+    }
     requestPixelFormat();
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= settings.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(settings.title, settings.x, settings.y, settings.width, settings.height, flags);
-    if (window == nullptr) return false;
+    if (window == nullptr) return fail(std::string("the window cannot be made (") + SDL_GetError() + ")");
     context = SDL_GL_CreateContext(window);
     if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0) {
+        const std::string why = std::string("no OpenGL context (") + SDL_GetError() + ")";
         destroy();
-        return false;
+        return fail(why);
     }
     SDL_GL_SetSwapInterval(0);
     return true;
+}
+
+bool GlWindow::fail(const std::string& why) {
+    failure = why;
+    return false;
 }
 
 void GlWindow::destroy() {

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 struct GlWindowSettings {
     const char* title = "pinball";
     int x = 100;                ///< outer position on the screen
@@ -19,8 +21,11 @@ struct GlWindowSettings {
 class GlWindow {
 public:
     // Opens the window and makes its context current. Returns false (and leaves
-    // nothing open) when SDL, the window or the context cannot be had.
+    // nothing open) when SDL, the window or the context cannot be had, or when SDL
+    // found no display and fell back to a driver that shows nothing (its off-screen
+    // and dummy drivers); problem() then says why in one line.
     bool open(const GlWindowSettings& settings);
+    const std::string& problem() const { return failure; }
 
     // Makes no context current, deletes the context and closes the window.
     void destroy();
@@ -37,6 +42,9 @@ public:
     SDL_Window* handle() const { return window; }
 
 private:
+    bool fail(const std::string& why);
+
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::string failure;
 };

@@ -1,5 +1,7 @@
 #include "platform/SdlInputDevices.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/LetterKeys.h"
@@ -64,36 +66,59 @@ DeviceSetup setUpForWindow(SDL_Window* window) {
     return window != nullptr ? DeviceSetup::ready : DeviceSetup::cooperativeLevelFailed;
 }
 
+// SDL's state tables show only the present: a key pressed and released between two
+// polls would never be seen. A watch on SDL's events remembers every press since the
+// last read, and a read sees such a key as down once.
 class SdlKeyboard final : public KeyboardDevice {
 public:
-    explicit SdlKeyboard(SDL_Window* window) : gameWindow(window) {}
+    explicit SdlKeyboard(SDL_Window* window) : gameWindow(window) { SDL_AddEventWatch(rememberPress, this); }
+    ~SdlKeyboard() override { SDL_DelEventWatch(rememberPress, this); }
+    SdlKeyboard(const SdlKeyboard&) = delete;
+    SdlKeyboard& operator=(const SdlKeyboard&) = delete;
 
     DeviceSetup setUp() override {
         int count = 0;
         sdlKeys = SDL_GetKeyboardState(&count);
         if (count < kMappedScancodeCount) return DeviceSetup::dataFormatFailed;
-        keyCount = static_cast<std::size_t>(count);
+        keyCount = std::min(static_cast<std::size_t>(count), heldOrPressed.size());
         return setUpForWindow(gameWindow);
     }
 
     bool acquire() override { return isInForeground(gameWindow); }
 
     DeviceStatus read(KeyStates& keys) override {
+        // Presses stay remembered: SDL gives the window the focus a moment after the
+        // keys start coming, and a tap in that moment still counts.
         if (!isInForeground(gameWindow)) return DeviceStatus::inputLost;
-        mapKeyboardState({sdlKeys, keyCount}, keys);
-        readLettersByLabel({sdlKeys, keyCount}, keys, SDL_GetScancodeFromKey);
+        for (std::size_t i = 0; i < keyCount; ++i) heldOrPressed[i] = sdlKeys[i] | pressedSinceRead[i];
+        pressedSinceRead.fill(0);
+        mapKeyboardState({heldOrPressed.data(), keyCount}, keys);
+        readLettersByLabel({heldOrPressed.data(), keyCount}, keys, SDL_GetScancodeFromKey);
         return DeviceStatus::ok;
     }
 
 private:
+    static int SDLCALL rememberPress(void* keyboard, SDL_Event* event) {
+        if (event->type == SDL_KEYDOWN && event->key.keysym.scancode < SDL_NUM_SCANCODES) {
+            static_cast<SdlKeyboard*>(keyboard)->pressedSinceRead[event->key.keysym.scancode] = 1;
+        }
+        return 1;
+    }
+
     SDL_Window* gameWindow;
     const Uint8* sdlKeys = nullptr;   ///< SDL's own table, valid for the whole run
     std::size_t keyCount = 0;
+    std::array<Uint8, SDL_NUM_SCANCODES> pressedSinceRead{};
+    std::array<Uint8, SDL_NUM_SCANCODES> heldOrPressed{};
 };
 
+// The buttons are remembered as the keys are: a click between two polls reads as held once.
 class SdlMouse final : public MouseDevice {
 public:
-    explicit SdlMouse(SDL_Window* window) : gameWindow(window) {}
+    explicit SdlMouse(SDL_Window* window) : gameWindow(window) { SDL_AddEventWatch(rememberPress, this); }
+    ~SdlMouse() override { SDL_DelEventWatch(rememberPress, this); }
+    SdlMouse(const SdlMouse&) = delete;
+    SdlMouse& operator=(const SdlMouse&) = delete;
 
     DeviceSetup setUp() override {
         const DeviceSetup result = setUpForWindow(gameWindow);
@@ -112,7 +137,8 @@ public:
         if (!isInForeground(gameWindow)) return DeviceStatus::inputLost;
         int x = 0;
         int y = 0;
-        const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y);
+        const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y) | pressedSinceRead;
+        pressedSinceRead = 0;
         state.x = x;
         state.y = y;
         state.wheel = 0;   // the wheel arrives only as window events, and the game has no use for it
@@ -125,7 +151,13 @@ public:
 private:
     static void dropPendingMotion() { SDL_GetRelativeMouseState(nullptr, nullptr); }
 
+    static int SDLCALL rememberPress(void* mouse, SDL_Event* event) {
+        if (event->type == SDL_MOUSEBUTTONDOWN) static_cast<SdlMouse*>(mouse)->pressedSinceRead |= SDL_BUTTON(event->button.button);
+        return 1;
+    }
+
     SDL_Window* gameWindow;
+    Uint32 pressedSinceRead = 0;   ///< SDL button masks
 };
 }  // namespace
 

@@ -7,7 +7,9 @@
 // Both devices deliver only while the game window has the keyboard focus (it is in the
 // foreground): without it a read fails as a lost device's would and acquiring fails
 // too, so input resumes by itself on the first poll after the focus is back.
-// SDL updates the states while the frame loop takes window events.
+// SDL updates the states while the frame loop takes window events. A key or button
+// that went down and came up again between two reads reads as down at the next one,
+// so a tap shorter than a frame still acts; a held one reads as held.
 
 #include <SDL.h>
 

@@ -4,16 +4,30 @@
 
 namespace {
 
+constexpr std::size_t kPixelOffsetOffset = 10;
+constexpr std::size_t kInfoHeaderSizeOffset = 14;
 constexpr std::size_t kWidthOffset = 18;
 constexpr std::size_t kHeightOffset = 22;
 constexpr std::size_t kPlanesOffset = 26;
 constexpr std::size_t kBitsPerPixelOffset = 28;
-constexpr std::size_t kPixelOffset = 54;  // the pixels always start here
+constexpr std::size_t kCompressionOffset = 30;
+constexpr std::uint32_t kInfoHeaderBytes = 40;  // the oldest header with these fields where they are
+constexpr std::uint32_t kUncompressed = 0;
 constexpr std::size_t kBytesPerPixel = 3;
+constexpr std::uint64_t kRowAlignment = 4;
 
 // No texture of the table comes near this (a 16384 x 16384 image is 768 MiB): a
 // larger claimed size is a broken header, refused before anything is allocated.
 constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{768} << 20;
+
+struct Layout {
+    std::int32_t width;
+    std::int32_t height;
+    std::uint64_t pixelOffset;
+    std::uint64_t rowBytes;      ///< 3 * width, the pixels of one row
+    std::uint64_t rowStride;     ///< rowBytes padded to four bytes
+    std::uint64_t imageBytes;    ///< from the first row's start to the last row's last pixel
+};
 
 std::uint32_t readLittleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, int size) {
     std::uint32_t value = 0;
@@ -25,6 +39,10 @@ std::int32_t readInt32(std::span<const std::uint8_t> bytes, std::size_t offset) 
     return static_cast<std::int32_t>(readLittleEndian(bytes, offset, 4));
 }
 
+std::uint32_t readUint32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return readLittleEndian(bytes, offset, 4);
+}
+
 int readUint16(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<int>(readLittleEndian(bytes, offset, 2));
 }
@@ -33,16 +51,20 @@ std::string sizeText(std::int32_t width, std::int32_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-}  // namespace
-
-std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, std::string_view name, std::string& problem) {
-    const std::string file(name);
-    if (bytes.size() < kPixelOffset) {
+// The header's checks, in the order a reader meets the fields.
+std::optional<Layout> readLayout(std::span<const std::uint8_t> bytes, const std::string& file, std::string& problem) {
+    if (bytes.size() < kBmpHeaderBytes) {
         problem = "Header from " + file + " is short: " + std::to_string(bytes.size()) + " bytes";
         return std::nullopt;
     }
-    const std::int32_t width = readInt32(bytes, kWidthOffset);
-    const std::int32_t height = readInt32(bytes, kHeightOffset);
+    const std::uint32_t infoBytes = readUint32(bytes, kInfoHeaderSizeOffset);
+    if (infoBytes < kInfoHeaderBytes) {
+        problem = "Header from " + file + " is an old kind: " + std::to_string(infoBytes) + " bytes";
+        return std::nullopt;
+    }
+    Layout layout{};
+    layout.width = readInt32(bytes, kWidthOffset);
+    layout.height = readInt32(bytes, kHeightOffset);
     const int planes = readUint16(bytes, kPlanesOffset);
     if (planes != 1) {
         problem = "Planes from " + file + " is not 1: " + std::to_string(planes);
@@ -53,34 +75,71 @@ std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, std::stri
         problem = "Bpp from " + file + " is not 24: " + std::to_string(bitsPerPixel);
         return std::nullopt;
     }
+    const std::uint32_t compression = readUint32(bytes, kCompressionOffset);
+    if (compression != kUncompressed) {
+        problem = "Compression from " + file + " is not 0: " + std::to_string(compression);
+        return std::nullopt;
+    }
     // A top-down image stores a negative height; the game's textures are bottom-up.
-    if (width <= 0 || height <= 0) {
-        problem = "Size from " + file + " is not positive: " + sizeText(width, height);
+    if (layout.width <= 0 || layout.height <= 0) {
+        problem = "Size from " + file + " is not positive: " + sizeText(layout.width, layout.height);
         return std::nullopt;
     }
-    // Below 2^31 each, so the product cannot overflow 64 bits.
-    const std::uint64_t pixelBytes =
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * kBytesPerPixel;
-    if (pixelBytes > kMaxPixelBytes) {
-        problem = "Size from " + file + " is too large: " + sizeText(width, height);
+    // Below 2^31 each, so no product here can overflow 64 bits.
+    layout.rowBytes = static_cast<std::uint64_t>(layout.width) * kBytesPerPixel;
+    layout.rowStride = (layout.rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    if (layout.rowStride * static_cast<std::uint64_t>(layout.height) > kMaxPixelBytes) {
+        problem = "Size from " + file + " is too large: " + sizeText(layout.width, layout.height);
         return std::nullopt;
     }
-    if (bytes.size() - kPixelOffset < pixelBytes) {
-        problem = "Pixels from " + file + " are short: " + std::to_string(bytes.size() - kPixelOffset) + " of " +
-                  std::to_string(pixelBytes) + " bytes";
+    layout.pixelOffset = readUint32(bytes, kPixelOffsetOffset);
+    if (layout.pixelOffset < kInfoHeaderSizeOffset + infoBytes) {
+        problem = "Pixel offset from " + file + " is inside the header: " + std::to_string(layout.pixelOffset);
+        return std::nullopt;
+    }
+    // The last row's padding may be missing: nothing is read from it.
+    layout.imageBytes = layout.rowStride * static_cast<std::uint64_t>(layout.height - 1) + layout.rowBytes;
+    return layout;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> bmpBytesNeeded(std::span<const std::uint8_t> bytes, std::string_view name,
+                                             std::string& problem) {
+    const std::optional<Layout> layout = readLayout(bytes, std::string(name), problem);
+    if (!layout) return std::nullopt;
+    return layout->pixelOffset + layout->imageBytes;
+}
+
+std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, std::string_view name, std::string& problem) {
+    const std::string file(name);
+    const std::optional<Layout> layout = readLayout(bytes, file, problem);
+    if (!layout) return std::nullopt;
+    const std::uint64_t available = bytes.size() > layout->pixelOffset ? bytes.size() - layout->pixelOffset : 0;
+    if (available < layout->imageBytes) {
+        problem = "Pixels from " + file + " are short: " + std::to_string(available) + " of " +
+                  std::to_string(layout->imageBytes) + " bytes";
         return std::nullopt;
     }
 
     BmpImage image;
-    image.width = width;
-    image.height = height;
+    image.width = layout->width;
+    image.height = layout->height;
     try {
-        image.pixels.assign(bytes.begin() + kPixelOffset, bytes.begin() + kPixelOffset + static_cast<std::ptrdiff_t>(pixelBytes));
+        image.pixels.resize(layout->rowBytes * static_cast<std::uint64_t>(layout->height));
     } catch (const std::bad_alloc&) {
         problem = "Error allocating data.";
         return std::nullopt;
     }
-    // Stored blue, green, red: swap to red, green, blue.
-    for (std::size_t i = 0; i < image.pixels.size(); i += kBytesPerPixel) std::swap(image.pixels[i], image.pixels[i + 2]);
+    // Rows are packed for GL; each pixel is stored blue, green, red and becomes red, green, blue.
+    std::uint8_t* out = image.pixels.data();
+    for (std::int32_t row = 0; row < layout->height; ++row) {
+        const std::uint8_t* in = bytes.data() + layout->pixelOffset + layout->rowStride * static_cast<std::uint64_t>(row);
+        for (std::uint64_t i = 0; i < layout->rowBytes; i += kBytesPerPixel, out += kBytesPerPixel) {
+            out[0] = in[i + 2];
+            out[1] = in[i + 1];
+            out[2] = in[i];
+        }
+    }
     return image;
 }

@@ -16,8 +16,21 @@ struct BmpImage {
     std::vector<std::uint8_t> pixels;  ///< width * height RGB triples, bottom row first, no row padding
 };
 
-// The image in `bytes`: width and height at offsets 18 and 22, one colour plane
-// (offset 26), 24 bits per pixel (offset 28), pixels packed from byte 54 in blue,
-// green, red order. Nothing else of the header is read. On failure returns nothing
-// and sets `problem` to one line (no line end) naming `name`.
+// The header's fixed part: the file header (14 bytes) and the 40-byte information
+// header every Windows BMP starts with; later header versions only add to it.
+inline constexpr std::size_t kBmpHeaderBytes = 54;
+
+// How many bytes from the start of the file the image in it takes, read from its
+// header (the first kBmpHeaderBytes of `bytes`): the pixel offset (bytes 10 to 13)
+// and the rows the width and height announce, each padded to four bytes. Checks the
+// header as decodeBmp does; on a refused header returns nothing and sets `problem` to
+// one line (no line end) naming `name`.
+std::optional<std::uint64_t> bmpBytesNeeded(std::span<const std::uint8_t> bytes, std::string_view name,
+                                             std::string& problem);
+
+// The image in `bytes`: a bottom-up, uncompressed image of one colour plane and 24
+// bits per pixel, whose rows of blue, green, red triples start at the pixel offset
+// and are each padded to a multiple of four bytes. Compressed, indexed and top-down
+// images and headers older than the 40-byte one are refused. On failure returns
+// nothing and sets `problem` to one line (no line end) naming `name`.
 std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, std::string_view name, std::string& problem);

@@ -1,10 +1,16 @@
 #include "table/Level.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/DebugChannel.h"
 #include "platform/Process.h"
+#include "platform/RegularFile.h"
+#include "platform/StandardError.h"
 #include "table/LevelReader.h"
 
 namespace {
@@ -67,9 +73,17 @@ std::unique_ptr<Mesh> makeMesh(MeshDescription& mesh, Material* material, int nu
 bool Level::load(const char* fileName) {
     LevelReadResult result;
     {
-        const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "r"));
+        // A directory, FIFO or device in the level's place is refused unread.
+        RegularFile level;
+        if (level.open(fileName) != FileOpen::opened) {
+            printStandardError("Error: : %s\n", level.problem().c_str());
+            return false;
+        }
+        const int descriptor = level.release();
+        const std::unique_ptr<std::FILE, FileCloser> file(fdopen(descriptor, "r"));
         if (file == nullptr) {
-            std::perror("Error: ");
+            close(descriptor);
+            printStandardError("Error: : %s\n", std::strerror(errno));
             return false;
         }
         result = readLevel(file.get());

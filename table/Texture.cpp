@@ -3,26 +3,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "platform/DebugChannel.h"
-#include "table/BmpImage.h"
+#include "platform/StandardError.h"
+#include "table/BmpFile.h"
 #include "table/Material.h"
 
 namespace {
 
 // The texture names are the game's own count, not glGenTextures: 1 for the first load.
 int nextTextureName = 1;
-
-bool readFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
 
 void upload(const BmpImage& image, int textureName) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureName));
@@ -44,12 +33,10 @@ void upload(const BmpImage& image, int textureName) {
 }  // namespace
 
 int loadTexture(const std::string& fileName) {
-    std::vector<std::uint8_t> bytes;
-    if (!readFile(fileName, bytes)) return -1;
     std::string problem;
-    const std::optional<BmpImage> image = decodeBmp(bytes, fileName, problem);
+    const std::optional<BmpImage> image = readBmpFile(fileName, problem);
     if (!image) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        if (!problem.empty()) printStandardError("%s\n", problem.c_str());
         return -1;
     }
     const int name = nextTextureName;

@@ -14,23 +14,6 @@
 #include "support/TempDir.h"
 
 namespace {
-// Asks the window to close as a window manager does: WM_DELETE_WINDOW through the
-// WM_PROTOCOLS client message.
-bool sendCloseRequest(const XServer& server, Window window) {
-    ::Display* display = XOpenDisplay(server.display().c_str());
-    if (display == nullptr) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-    XCloseDisplay(display);  // flushes the request
-    return sent;
-}
-
 std::string windowClassOf(const XServer& server, Window window) {
     ::Display* display = XOpenDisplay(server.display().c_str());
     if (display == nullptr) return {};
@@ -73,7 +56,7 @@ TEST_F(GameWindow, OpensAt800By600AndEndsWithStatusZeroOnSigterm) {
 }
 
 TEST_F(GameWindow, EndsWithStatusZeroWhenTheWindowIsAskedToClose) {
-    ASSERT_TRUE(sendCloseRequest(server, window()));
+    ASSERT_TRUE(server.askToClose(window()));
     EXPECT_EQ(game->waitForExit(), std::optional<int>(0));
 }
 

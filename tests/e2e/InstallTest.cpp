@@ -68,9 +68,17 @@ protected:
 
     fs::path installed(const std::string& relative) const { return prefix.path() / relative; }
 
-    // Starts the installed launcher with HOME in the test's home folder.
+    // Starts the installed launcher with HOME in the test's home folder and
+    // XDG_DATA_HOME as given, or unset when empty.
     void launch(const std::string& xdgDataHome) {
-        GameLaunch launcher{installed("bin/pinball").string(), {"HOME=" + home.path().string(), xdgDataHome}};
+        GameOptions launcher;
+        launcher.program = installed("bin/pinball").string();
+        launcher.environment = {"HOME=" + home.path().string()};
+        if (xdgDataHome.empty()) {
+            launcher.unset = {"XDG_DATA_HOME"};
+        } else {
+            launcher.environment.push_back("XDG_DATA_HOME=" + xdgDataHome);
+        }
         game.emplace(home.path(), server, launcher);
         ASSERT_TRUE(game->started());
         ASSERT_TRUE(game->waitForOutput("Level loaded correctly.\n")) << game->debugOutput();
@@ -105,7 +113,7 @@ TEST_F(InstalledGame, PutsTheGameItsDataTheMenuEntryTheIconAndTheManualUnderTheP
 TEST_F(InstalledGame, TheLauncherFillsTheDefaultFolderOnFirstStartAndTheScoresStayThereAfterSigterm) {
     const fs::path folder = home.path() / ".local/share/pinball";
     ASSERT_FALSE(fs::exists(folder));
-    launch("XDG_DATA_HOME");   // left out: the default folder
+    launch("");   // the default folder
     expectShippedTableIn(folder);
     EXPECT_TRUE(eventually(20s, [&] { return fs::exists(folder / "height.txt"); })) << "made from the table there";
     game->signal(SIGTERM);
@@ -119,7 +127,7 @@ TEST_F(InstalledGame, TheLauncherPlaysInXdgDataHomeAndRefreshesAChangedTable) {
     writeFile(folder / "asciitest.txt", "an older table\n");
     writeFile(folder / "height.txt", "the older table's heights\n");
     writeFile(folder / "hiscores.txt", "300\n200\n100\n");
-    launch("XDG_DATA_HOME=" + (home.path() / "data").string());
+    launch((home.path() / "data").string());
     expectShippedTableIn(folder);
     EXPECT_TRUE(eventually(20s, [&] {
         const std::string heights = contentOf(folder / "height.txt");

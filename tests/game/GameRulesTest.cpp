@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
+#include "support/TempDir.h"
 
 namespace {
 // A piece of path on the floor, at x 5, between two z values.
@@ -21,6 +24,7 @@ protected:
 
     const Mission& mission() const { return *game.missions().front(); }
 
+    ScopedTempDir folder;  // a new top score is saved in the working folder
     Game game;
     DebugCapture debug;
 };
@@ -131,7 +135,29 @@ TEST_F(GameRules, TopScoreInsertionOnlyWhileOverAndOnce) {
     game.insertTopScore();
     EXPECT_FALSE(game.hasNewTopScore());  // the game is not over
     for (int ball = 0; ball < 3; ++ball) game.holeHit();
+    EXPECT_EQ(folder.read("hiscores.txt"), "") << "nothing entered yet";
     game.insertTopScore();
+    EXPECT_EQ(folder.read("hiscores.txt"), "7\n0\n0\n") << "saved the moment it entered";
     game.insertTopScore();
     EXPECT_EQ(game.topScores(), (std::array<std::int32_t, 3>{7, 0, 0}));
+}
+
+// A score file the game cannot read may hold scores worth keeping: one line says so,
+// the game plays with zeros, and neither a new top score nor the end writes over it.
+TEST_F(GameRules, AScoreFileThatCannotBeReadIsLeftAsItIs) {
+    std::filesystem::create_directory("hiscores.txt");
+    testing::internal::CaptureStderr();
+    game.loadHighScores();
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "hiscores.txt cannot be read (is a directory, FIFO or device); playing with zeros and leaving it "
+                       "as it is.\n");
+    EXPECT_EQ(game.topScores(), (std::array<std::int32_t, 3>{0, 0, 0}));
+    game.applyStep(pathOf({kBand1}));
+    for (int ball = 0; ball < 3; ++ball) game.holeHit();
+    testing::internal::CaptureStderr();
+    game.insertTopScore();
+    game.saveHighScores();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(game.hasNewTopScore());
+    EXPECT_TRUE(std::filesystem::is_directory("hiscores.txt"));
 }

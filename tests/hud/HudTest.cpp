@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "app/Display.h"
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
 #include "support/GlContext.h"
@@ -112,6 +113,34 @@ TEST_F(Hud, GameOverInsertsTheScoreAndThenShowsTheNewTopScoreInYellow) {
     draw();
     EXPECT_GT(countIn(textAt(0.65f, -0.35f, 130), Colour::yellow), 20);
     EXPECT_GT(countIn(textAt(-1.0f, 0.25f, 80), Colour::white), 20) << "Game Over";
+}
+
+// The line would run past the right edge from the right column: it ends at the edge
+// instead, at every width of the view.
+TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
+    game.applyStep({0, {{{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1}}});
+    loseAllBalls();
+    Display& display = Display::instance();
+    const int storedWidth = display.width, storedHeight = display.height;
+    for (const int width : {800, 640, 400}) {
+        const int height = width * 3 / 4;
+        display.setViewport(width, height);
+        draw();
+        draw();
+        // The yellow line's rows, from the viewport's left edge to the window's right.
+        const int bottom = static_cast<int>((1.0f - 0.35f) * static_cast<float>(height) / 2.0f) - 4;
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(800 * 18 * 4));
+        glReadPixels(0, bottom, 800, 18, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        int rightmost = -1;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            if (is(Colour::yellow, {rgba[i], rgba[i + 1], rgba[i + 2]})) {
+                rightmost = std::max(rightmost, static_cast<int>(i / 4 % 800));
+            }
+        }
+        EXPECT_GE(rightmost, width - 12) << width << ": moved just enough";
+        EXPECT_LT(rightmost, width) << width << ": inside the view";
+    }
+    display.setViewport(storedWidth, storedHeight);
 }
 
 TEST_F(Hud, HelpAtGameOverPostponesTheInsertion) {

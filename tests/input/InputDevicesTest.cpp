@@ -112,9 +112,18 @@ TEST_P(PollFailure, WritesItsLineAndReportsNoReading) {
     EXPECT_FALSE(c.mouse ? input.pollMouse() : input.pollKeyboard());
     EXPECT_EQ(capture.text(), c.message);
     EXPECT_EQ(script.acquires, c.acquires);
-    // The device is polled again on the next frame and delivers once it can.
+    script.acquires = 0;
+    // Failing on, frame after frame, writes nothing more.
+    EXPECT_FALSE(c.mouse ? input.pollMouse() : input.pollKeyboard());
+    EXPECT_EQ(capture.text(), c.message);
+    // The device is polled again on the next frame and delivers once it can; a new
+    // spell of failures is reported again.
     script.status = DeviceStatus::ok;
     EXPECT_TRUE(c.mouse ? input.pollMouse() : input.pollKeyboard());
+    script.status = c.status;
+    capture.clear();
+    EXPECT_FALSE(c.mouse ? input.pollMouse() : input.pollKeyboard());
+    EXPECT_EQ(capture.text(), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

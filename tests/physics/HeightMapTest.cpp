@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -144,6 +149,7 @@ TEST_F(HeightMap, DamagedFileIsGeneratedAgain) {
         {"not a number", notANumber},
         {"out of range", outOfRange},
         {"bare line feeds", bareLineFeeds},
+        {"longer than the layout", good + "0.000000 "},
     };
     for (const auto& [name, bytes] : damaged) {
         SCOPED_TRACE(name);
@@ -158,15 +164,61 @@ TEST_F(HeightMap, DamagedFileIsGeneratedAgain) {
     }
 }
 
-TEST_F(HeightMap, UnwritableFileKeepsTheGeneratedHeightsInMemory) {
-    std::filesystem::create_directory("height.txt");  // neither readable nor replaceable
+// Whatever stands in the file's place that is not a file (a FIFO would block an
+// ordinary open, /dev/zero never ends) is neither read nor written over: the game
+// plays on the heights it cast.
+TEST_F(HeightMap, ANonFileInItsPlaceIsLeftAloneAndTheCastHeightsAreUsed) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"directory", [] { std::filesystem::create_directory("height.txt"); }},
+        {"fifo", [] { mkfifo("height.txt", 0644); }},
+        {"endless device", [] { std::filesystem::create_symlink("/dev/zero", "height.txt"); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all("height.txt");
+        make();
+        const auto kind = std::filesystem::symlink_status("height.txt").type();
+        debug.clear();
+
+        bind();
+
+        EXPECT_EQ(debug.text(), "Loaded meshes.\nheight.txt cannot be read and is left as it is; using heights cast "
+                                "from the table.\n");
+        EXPECT_NEAR(world.heightAt(1.5f, -1.5f, 1), kRide + 2.499f, kSurfaceTolerance);
+        EXPECT_NEAR(world.heightAt(11.0f, -20.0f, 1), kRide + 0.999f, kSurfaceTolerance);
+        EXPECT_EQ(std::filesystem::symlink_status("height.txt").type(), kind);
+        EXPECT_FALSE(std::filesystem::exists("height.txt.new"));
+    }
+}
+
+// Nothing can be written (here the temporary file's place is taken, as an unwritable
+// folder would refuse it): the heights just cast are played on.
+TEST_F(HeightMap, AFileThatCannotBeWrittenLeavesTheCastHeightsInMemory) {
+    std::filesystem::create_directory("height.txt.new");
 
     bind();
 
     EXPECT_EQ(debug.text(), "Loaded meshes.\nCould not write height.txt; using the generated heights.\n");
     EXPECT_NEAR(world.heightAt(1.5f, -1.5f, 1), kRide + 2.499f, kSurfaceTolerance);
-    EXPECT_NEAR(world.heightAt(11.0f, -20.0f, 1), kRide + 0.999f, kSurfaceTolerance);
-    EXPECT_FALSE(std::filesystem::exists("height.txt.new"));
+    EXPECT_FALSE(std::filesystem::exists("height.txt"));
+}
+
+// The ball rides radius + h + 0.001 + 0.05 above the surface, added in that order in
+// float; the pre-summed 0.051 rounds a quarter of the heights one float step apart.
+TEST_F(HeightMap, HeightAtAddsTheClearancesOneAfterTheOther) {
+    bind();
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    // The floor: 0.261000007, where the pre-summed clearance gives 0.260999978.
+    ASSERT_NE(bits(0.261000007f), bits(0.260999978f));
+    EXPECT_EQ(bits(world.heightAt(5.0f, -10.0f, 0)), bits(0.261000007f));
+    // On grid nodes of the table the height is the node's value as the file holds it.
+    const std::string file = folder.read("height.txt");
+    for (const auto& [i, j] : {std::pair{15, 15}, std::pair{5, 5}, std::pair{110, 200}, std::pair{0, 0}}) {
+        const float node = std::stof(field(file, i, j));
+        const float x = static_cast<float>(i) * 0.1f;
+        const float z = static_cast<float>(j) * -0.1f;
+        EXPECT_EQ(bits(world.heightAt(x, z, 1)), bits(kRadius + node + 0.001f + 0.05f)) << i << ", " << j;
+    }
 }
 
 }  // namespace

@@ -112,6 +112,13 @@ bool takeFocus(SDL_Window* window) {
 
 bool runXdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
+// What one press of Z does: a nudge and the view's jolt, which turns back on release.
+const std::vector<scripted::Action> kOnePressOfZ = {
+    {0, scripted::Kind::nudge, 1.0f},
+    {0, scripted::Kind::yaw, -0.052359834f},
+    {0, scripted::Kind::yaw, 0.052359834f},
+};
+
 // Pumps window events until the key shows as down (or up), or a second passed.
 bool waitForKey(SDL_Scancode scancode, bool down) {
     for (int tries = 0; tries < 100; ++tries) {
@@ -142,8 +149,10 @@ TEST_F(SdlDevices, WithoutAWindowTheCooperativeLevelFails) {
 }
 
 // A real key press on the X server reaches the game as its DirectInput code while
-// the window has the focus; another window taking it stops the keys, and they come
-// back by themselves with the focus. (One test: the X server has one focus.)
+// the window has the focus; a tap whose press and release both wait in the queue (as
+// a tap shorter than a frame leaves them) acts at the next poll and is up at the one
+// after; another window taking the focus stops the keys, and they come back by
+// themselves with the focus. (One test: the X server has one focus.)
 TEST_F(SdlDevices, KeysReachTheGameWhileTheWindowHasTheFocus) {
     SdlInputSystem system(openWindow(SDL_WINDOW_SHOWN));
     input.initDevices(system);
@@ -154,12 +163,15 @@ TEST_F(SdlDevices, KeysReachTheGameWhileTheWindowHasTheFocus) {
     ASSERT_TRUE(runXdotool("keyup z"));
     ASSERT_TRUE(waitForKey(SDL_SCANCODE_Z, false));
     input.handleCommandKeys();
-    const std::vector<scripted::Action> expected = {
-        {0, scripted::Kind::nudge, 1.0f},
-        {0, scripted::Kind::yaw, -0.052359834f},
-        {0, scripted::Kind::yaw, 0.052359834f},
-    };
-    EXPECT_EQ(controls.actions, expected);
+    EXPECT_EQ(controls.actions, kOnePressOfZ);
+
+    controls.actions.clear();
+    ASSERT_TRUE(runXdotool("key --delay 1 z"));  // down and up again a millisecond apart
+    SDL_Delay(100);
+    SDL_PumpEvents();
+    input.handleCommandKeys();
+    input.handleCommandKeys();
+    EXPECT_EQ(controls.actions, kOnePressOfZ) << "the tap acts once";
 
     SDL_Window* other = SDL_CreateWindow("other program", 300, 0, 100, 100, SDL_WINDOW_SHOWN);
     ASSERT_NE(other, nullptr);

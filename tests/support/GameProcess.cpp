@@ -1,12 +1,12 @@
 #include "support/GameProcess.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,7 +92,7 @@ XServer::XServer(const std::string& screen) {
 // stale display number, so that one of them dies under its test's game.
 XServer::~XServer() {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    ::kill(pid, SIGTERM);
     if (eventually(std::chrono::seconds(5), [this] { return waitpid(pid, nullptr, WNOHANG) == pid; })) return;
     stop(pid);
 }
@@ -109,31 +109,62 @@ void copyShippedTable(const std::filesystem::path& folder) {
     }
 }
 
-namespace {
-std::string variableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+bool XServer::askToClose(unsigned long window) const {
+    ::Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);  // flushes the request
+    return sent;
+}
 
-// The test's own environment with DISPLAY and the launch's variables replaced.
-std::vector<std::string> launchEnvironment(const std::string& display, const GameLaunch& launch) {
-    std::vector<std::string> changed = launch.variables;
-    changed.push_back("DISPLAY=" + display);
+void XServer::kill() {
+    stop(pid);
+    const std::string number = name.substr(1);
+    std::remove(("/tmp/.X" + number + "-lock").c_str());
+    std::remove(("/tmp/.X11-unix/X" + number).c_str());
+}
+
+namespace {
+bool isNamed(const std::string& variable, const std::string& name) { return variable.rfind(name + "=", 0) == 0; }
+
+// Shrinks the pipe to one page and fills it: any further write waits for a reader.
+void fillPipe(int writer) {
+    const int size = fcntl(writer, F_SETPIPE_SZ, 4096);
+    const std::string page(static_cast<std::size_t>(size > 0 ? size : 0), 'x');
+    if (!page.empty()) (void)!write(writer, page.data(), page.size());
+}
+
+// The test's environment with DISPLAY set to the server, the options' names removed
+// and their entries added.
+std::vector<std::string> gameEnvironment(const XServer& server, const GameOptions& options) {
+    std::vector<std::string> names = options.unset;
+    names.push_back("DISPLAY");
+    for (const std::string& entry : options.environment) names.push_back(entry.substr(0, entry.find('=')));
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string name = variableName(*variable);
-        const bool replaced =
-            std::any_of(changed.begin(), changed.end(), [&](const std::string& c) { return variableName(c) == name; });
-        if (!replaced) environment.emplace_back(*variable);
+        bool removed = false;
+        for (const std::string& name : names) removed = removed || isNamed(*variable, name);
+        if (!removed) environment.emplace_back(*variable);
     }
-    for (const std::string& entry : changed) {
-        if (entry.find('=') != std::string::npos) environment.push_back(entry);
-    }
+    bool keepsDisplay = true;
+    for (const std::string& name : options.unset) keepsDisplay = keepsDisplay && name != "DISPLAY";
+    if (keepsDisplay) environment.push_back("DISPLAY=" + server.display());
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     return environment;
 }
 }  // namespace
 
-GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer, const GameLaunch& launch)
+GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xServer, const GameOptions& options)
     : server(xServer), logFile(folder / "debug.log") {
     useOneRenderThread();
-    std::vector<std::string> variables = launchEnvironment(server.display(), launch);
+    std::vector<std::string> variables = gameEnvironment(server, options);
     std::vector<char*> environment;
     for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
@@ -141,14 +172,30 @@ GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xSe
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = launch.program;
+    int pipeEnds[2] = {-1, -1};
+    if (options.errorStream != ErrorStream::file && pipe2(pipeEnds, O_CLOEXEC) == 0) {
+        if (options.errorStream == ErrorStream::fullPipe) fillPipe(pipeEnds[1]);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        pipeReader = pipeEnds[0];
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    std::string program = options.program;
     char* const arguments[] = {program.data(), nullptr};
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
 }
 
-GameProcess::~GameProcess() { stop(pid); }
+GameProcess::~GameProcess() {
+    stop(pid);
+    closeErrorPipe();
+}
+
+void GameProcess::closeErrorPipe() {
+    if (pipeReader >= 0) close(pipeReader);
+    pipeReader = -1;
+}
 
 std::string GameProcess::findWindow() const {
     const std::string search = "xdotool search --all --pid " + std::to_string(pid) + " --name '^pinball$'";

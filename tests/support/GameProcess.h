@@ -41,6 +41,14 @@ public:
     // Runs a shell command with DISPLAY set to this server; returns its first line of output.
     std::string run(const std::string& command) const;
 
+    // Asks the window to close as a window manager does (its close button):
+    // WM_DELETE_WINDOW through the WM_PROTOCOLS client message. False when it could not be sent.
+    bool askToClose(unsigned long window) const;
+
+    // Kills the server at once, as a crash would (its clients lose their connection),
+    // and clears away the lock file and socket it leaves.
+    void kill();
+
 private:
     pid_t pid = -1;
     std::string name;
@@ -49,17 +57,27 @@ private:
 // Copies the shipped table (everything in data/) into a folder.
 void copyShippedTable(const std::filesystem::path& folder);
 
-// What starts the game: the built game itself, or another program that runs it in
-// the same process (the installed launcher), with some of the environment changed.
-struct GameLaunch {
+// Where the game's standard error goes.
+enum class ErrorStream {
+    file,         ///< debug.log in the working folder (debugOutput reads it)
+    pipe,         ///< a pipe the test holds the reading end of (errorPipe)
+    fullPipe,     ///< the same, shrunk to one page and already full when the game starts
+};
+
+// How the game is started besides its folder and display.
+struct GameOptions {
+    // The built game, or another program that runs it in the same process (the
+    // installed launcher).
     std::string program = PINBALL_GAME_PATH;
-    std::vector<std::string> variables;   ///< "NAME=value" to set, or "NAME" to leave out
+    ErrorStream errorStream = ErrorStream::file;
+    std::vector<std::string> environment;   ///< NAME=value entries added to the test's own
+    std::vector<std::string> unset;         ///< names removed from it (DISPLAY is always set, unless named here)
 };
 
 // The game, started in a folder on a display; killed if a test leaves it running.
 class GameProcess {
 public:
-    GameProcess(const std::filesystem::path& folder, const XServer& server, const GameLaunch& launch = {});
+    GameProcess(const std::filesystem::path& folder, const XServer& server, const GameOptions& options = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -80,8 +98,14 @@ public:
     // Waits until the debug output holds the text; false when it did not in time.
     bool waitForOutput(const std::string& text, std::chrono::seconds wait = std::chrono::seconds(20)) const;
 
+    // The reading end of the game's standard error with ErrorStream::pipe (-1 otherwise);
+    // the test may read it, leave it unread or close it.
+    int errorPipe() const { return pipeReader; }
+    void closeErrorPipe();
+
 private:
     const XServer& server;
     std::filesystem::path logFile;
     pid_t pid = -1;
+    int pipeReader = -1;
 };

@@ -3,7 +3,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,37 +26,77 @@ void putLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value
     for (int i = 0; i < size; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
-// A BMP header with the fields the reader looks at, then `pixelBytes` bytes 0, 1, 2, ...
-std::string bmpFile(std::int32_t width, std::int32_t height, int bitsPerPixel, std::size_t pixelBytes,
-                    int planes = 1) {
-    std::string bytes(54 + pixelBytes, '\0');
+// A BMP header as image tools write it: the pixels start at `pixelOffset` (54 after
+// the 40-byte header, 138 after a 124-byte one), then `pixelBytes` bytes 0, 1, 2, ...
+struct BmpLayout {
+    std::int32_t width = 4;
+    std::int32_t height = 2;
+    int bitsPerPixel = 24;
+    std::size_t pixelBytes = 24;
+    int planes = 1;
+    std::uint32_t infoHeaderBytes = 40;
+    std::uint32_t compression = 0;
+};
+
+std::string bmpFile(const BmpLayout& layout) {
+    const std::size_t pixelOffset = 14 + layout.infoHeaderBytes;
+    std::string bytes(std::max<std::size_t>(pixelOffset, 54) + layout.pixelBytes, '\0');
     bytes[0] = 'B';
     bytes[1] = 'M';
-    putLittleEndian(bytes, 18, static_cast<std::uint32_t>(width), 4);
-    putLittleEndian(bytes, 22, static_cast<std::uint32_t>(height), 4);
-    putLittleEndian(bytes, 26, static_cast<std::uint32_t>(planes), 2);
-    putLittleEndian(bytes, 28, static_cast<std::uint32_t>(bitsPerPixel), 2);
-    for (std::size_t i = 0; i < pixelBytes; ++i) bytes[54 + i] = static_cast<char>(i);
+    putLittleEndian(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
+    putLittleEndian(bytes, 10, static_cast<std::uint32_t>(pixelOffset), 4);
+    putLittleEndian(bytes, 14, layout.infoHeaderBytes, 4);
+    putLittleEndian(bytes, 18, static_cast<std::uint32_t>(layout.width), 4);
+    putLittleEndian(bytes, 22, static_cast<std::uint32_t>(layout.height), 4);
+    putLittleEndian(bytes, 26, static_cast<std::uint32_t>(layout.planes), 2);
+    putLittleEndian(bytes, 28, static_cast<std::uint32_t>(layout.bitsPerPixel), 2);
+    putLittleEndian(bytes, 30, layout.compression, 4);
+    for (std::size_t i = 0; i < layout.pixelBytes; ++i) bytes[pixelOffset + i] = static_cast<char>(i);
     return bytes;
+}
+
+std::string bmpFile(std::int32_t width, std::int32_t height, int bitsPerPixel, std::size_t pixelBytes, int planes = 1) {
+    return bmpFile({width, height, bitsPerPixel, pixelBytes, planes});
 }
 
 std::optional<BmpImage> decode(const std::string& file, std::string& problem) {
     return decodeBmp({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, "t.bmp", problem);
 }
 
-TEST(DecodeBmp, ReadsPackedRowsAndSwapsBlueAndRed) {
+TEST(DecodeBmp, ReadsRowsPaddedToFourBytesAndSwapsBlueAndRed) {
     std::string problem;
-    // Width 3: 9 bytes a row, read packed (a padded file's rows would come out skewed).
-    const std::optional<BmpImage> image = decode(bmpFile(3, 2, 24, 18), problem);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(3, image->width);
-    EXPECT_EQ(2, image->height);
-    ASSERT_EQ(18u, image->pixels.size());
-    EXPECT_EQ(2, image->pixels[0]);
-    EXPECT_EQ(1, image->pixels[1]);
-    EXPECT_EQ(0, image->pixels[2]);
-    EXPECT_EQ(17, image->pixels[15]);
-    EXPECT_EQ(15, image->pixels[17]);
+    // Width 3: 9 bytes of pixels a row and 3 bytes of padding; the last row's padding may be missing.
+    for (const std::size_t stored : {24u, 21u}) {
+        const std::optional<BmpImage> image = decode(bmpFile(3, 2, 24, stored), problem);
+        ASSERT_TRUE(image) << problem;
+        EXPECT_EQ(3, image->width);
+        EXPECT_EQ(2, image->height);
+        const std::vector<std::uint8_t> expected = {2, 1, 0, 5, 4, 3, 8, 7, 6, 14, 13, 12, 17, 16, 15, 20, 19, 18};
+        EXPECT_EQ(image->pixels, expected) << stored << " bytes stored";
+    }
+}
+
+TEST(DecodeBmp, PixelsStartWhereTheHeaderSays) {
+    std::string problem;
+    const std::optional<BmpImage> image = decode(bmpFile({.width = 1, .height = 1, .pixelBytes = 4, .infoHeaderBytes = 124}), problem);
+    ASSERT_TRUE(image) << problem;
+    EXPECT_EQ(image->pixels, (std::vector<std::uint8_t>{2, 1, 0}));
+}
+
+// The table's own texture decodes as it always has: packed rows (64 pixels of 3 bytes
+// need no padding) from byte 54.
+TEST(DecodeBmp, TheShippedTextureDecodesFromByte54) {
+    std::ifstream in(std::string(PINBALL_SOURCE_DIR) + "/data/playfield.bmp", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string problem;
+    const std::optional<BmpImage> image = decode(file, problem);
+    ASSERT_TRUE(image) << problem;
+    ASSERT_EQ(image->pixels.size(), file.size() - 54);
+    for (std::size_t i = 0; i < image->pixels.size(); i += 3) {
+        ASSERT_EQ(image->pixels[i], static_cast<std::uint8_t>(file[54 + i + 2])) << i;
+        ASSERT_EQ(image->pixels[i + 1], static_cast<std::uint8_t>(file[54 + i + 1])) << i;
+        ASSERT_EQ(image->pixels[i + 2], static_cast<std::uint8_t>(file[54 + i])) << i;
+    }
 }
 
 TEST(DecodeBmp, RejectsBrokenHeadersWithOneLine) {
@@ -59,6 +106,8 @@ TEST(DecodeBmp, RejectsBrokenHeadersWithOneLine) {
     } const cases[] = {
         {bmpFile(4, 2, 24, 24, 2), "Planes from t.bmp is not 1: 2"},
         {bmpFile(4, 2, 8, 1024), "Bpp from t.bmp is not 24: 8"},
+        {bmpFile({.compression = 1}), "Compression from t.bmp is not 0: 1"},
+        {bmpFile({.infoHeaderBytes = 12}), "Header from t.bmp is an old kind: 12 bytes"},
         {bmpFile(0, 2, 24, 0), "Size from t.bmp is not positive: 0 x 2"},
         {bmpFile(4, -2, 24, 24), "Size from t.bmp is not positive: 4 x -2"},
         {bmpFile(0x7fffffff, 0x7fffffff, 24, 0), "Size from t.bmp is too large: 2147483647 x 2147483647"},
@@ -71,6 +120,11 @@ TEST(DecodeBmp, RejectsBrokenHeadersWithOneLine) {
         EXPECT_FALSE(decode(c.file, problem));
         EXPECT_EQ(c.problem, problem);
     }
+    std::string inside = bmpFile(4, 2, 24, 24);
+    putLittleEndian(inside, 10, 20, 4);
+    std::string problem;
+    EXPECT_FALSE(decode(inside, problem));
+    EXPECT_EQ(problem, "Pixel offset from t.bmp is inside the header: 20");
 }
 
 class TextureTest : public ::testing::Test {
@@ -134,6 +188,47 @@ TEST_F(TextureTest, EightBitImageFailsOnceWithItsLine) {
     capture.clear();
     EXPECT_EQ(-1, material.texture());
     EXPECT_EQ("", capture.text());
+}
+
+// Reading stops at the pixels the header announces, and what is not a file is not
+// read at all: none of these waits, runs out of memory or ends the game.
+TEST_F(TextureTest, FilesAreReadNoFurtherThanTheirPixelsAndOnlyRegularFilesAtAll) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        int expectedName;   ///< 0: any new name
+        const char* line;
+    } cases[] = {
+        {"directory", [] { std::filesystem::create_directory("t.bmp"); }, -1,
+         "Texture t.bmp cannot be read: is a directory, FIFO or device\n"},
+        {"fifo", [] { mkfifo("t.bmp", 0644); }, -1, "Texture t.bmp cannot be read: is a directory, FIFO or device\n"},
+        {"endless device", [] { std::filesystem::create_symlink("/dev/zero", "t.bmp"); }, -1,
+         "Texture t.bmp cannot be read: is a directory, FIFO or device\n"},
+        {"a gigabyte past its pixels",
+         [this] {
+             folder.write("t.bmp", bmpFile(4, 2, 24, 24));
+             std::filesystem::resize_file("t.bmp", std::uintmax_t{1} << 30);   // sparse: costs no disk
+         },
+         0, ""},
+        {"short", [this] { folder.write("t.bmp", bmpFile(4, 2, 24, 20)); }, -1,
+         "Pixels from t.bmp are short: 20 of 24 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("t.bmp");
+        c.make();
+        Material material;
+        material.textureFile = "t.bmp";
+        DebugCapture capture;
+        ::testing::internal::CaptureStderr();
+        const int name = material.texture();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.what;
+        if (c.expectedName < 0) {
+            EXPECT_EQ(name, -1) << c.what;
+            EXPECT_EQ(capture.text(), "Attempting to load texture 't.bmp'... failure.\n") << c.what;
+        } else {
+            EXPECT_GE(name, 1) << c.what;
+        }
+    }
 }
 
 TEST_F(TextureTest, MissingFileFailsSilentlyAndNoFileLoadsNothing) {

@@ -7,6 +7,7 @@
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/RenderThreads.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
 #include "app/WindowEvents.h"
@@ -46,6 +47,7 @@ int main() {
     ignoreBrokenPipes();
     catchHangUp();
     setenv(kX11WindowClassVariable, kWindowClass, 1);
+    chooseRenderThreads();
     Display& display = Display::instance();
     display.width = kStartWidth;
     display.height = kStartHeight;

@@ -1,6 +1,6 @@
-// Mesh::collide: the swept-sphere query of one mesh. Box pre-test, then every
-// triangle's face, three edges and three corners, each kind with its own earliest
-// time and normal sum, then the choice between the kinds.
+// Mesh::collide: the swept-sphere query of one mesh. Box pre-test, then the face,
+// three edges and three corners of every triangle the mesh's tree finds near the move,
+// each kind with its own earliest time and normal sum, then the choice between the kinds.
 
 #include "physics/MeshCollision.h"
 
@@ -37,6 +37,26 @@ void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
     std::cerr.flush();
     if (startBroken) debugWrite("Nonstandard edge!\n");
     exitFatal();
+}
+
+// The smaller root tau of |w + tau d|^2 = reach^2 (d not zero): when a centre at w from
+// a feature, moving by d, first comes within reach of it. NaN when it never does. Worked
+// in double: for a ray straight through an edge or a corner, b^2 and 4ac agree in all
+// but their last float digits (the ray's radius-0 reach is only 0.001), so in float
+// their difference is noise and often negative, and the ray would pass straight
+// through the table. The products of floats are exact in double, and what remains
+// of the difference is good to some 1e-13.
+float firstReach(const Vector3& w, const Vector3& d, float radius) {
+    const double reach = static_cast<double>(radius) - static_cast<double>(kContactMargin);
+    auto dotd = [](const Vector3& u, const Vector3& v) {
+        return static_cast<double>(u.x) * v.x + static_cast<double>(u.y) * v.y + static_cast<double>(u.z) * v.z;
+    };
+    const double a = dotd(d, d);
+    const double b = 2.0 * dotd(w, d);
+    const double c = dotd(w, w) - reach * reach;
+    const double disc = b * b - 4.0 * a * c;
+    if (disc < 0.0) return std::nanf("");
+    return static_cast<float>((-b - std::sqrt(disc)) / (2.0 * a));  // a > 0: the smaller root
 }
 
 bool isStandard(const Vector3& start) { return start.x == 0.0f && start.y == 0.0f && start.z == 0.0f; }
@@ -95,6 +115,8 @@ MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float reach)
     for (int axis = 0; axis < 3; ++axis) {
         low[axis] = std::min(from[axis], to[axis]) - reach;
         high[axis] = std::max(from[axis], to[axis]) + reach;
+        const float step = to[axis] - from[axis];
+        inverseStep[axis] = step == 0.0f ? 0.0f : 1.0f / step;
     }
 }
 
@@ -136,17 +158,9 @@ float edgeSweep(const Vector3& s, const Vector3& e, const EdgeRecord& edge, floa
     if (!startStandard || edge.ends[1].y != 0.0f || edge.ends[1].z != 0.0f) failNonStandardEdge(edge, !startStandard);
     if (s.y == e.y && s.z == e.z) return kNoContact;  // along the edge, or no motion
 
-    // |centre - axis|^2 = reach^2 along the motion: a tau^2 + b tau + c = 0.
-    const float reach = radius - kContactMargin;
-    const float dy = e.y - s.y;
-    const float dz = e.z - s.z;
-    const float a = dy * dy + dz * dz;
-    const float b = 2.0f * (dy * s.y + dz * s.z);
-    const float c = s.y * s.y + s.z * s.z - reach * reach;
-    const float disc = b * b - 4.0f * a * c;
-    if (disc < 0.0f) return kNoContact;
-    const float tau = (-b - std::sqrt(disc)) / (2.0f * a);  // a > 0: the smaller root
-    if (tau < 0.0f || tau > 1.0f) return kNoContact;
+    // The centre's distance from the axis (in y and z) reaches `reach` along the motion.
+    const float tau = firstReach(Vector3{0.0f, s.y, s.z}, Vector3{0.0f, e.y - s.y, e.z - s.z}, radius);
+    if (!(tau >= 0.0f && tau <= 1.0f)) return kNoContact;  // NaN: never that close
 
     const float u = s.x + (e.x - s.x) * tau;
     if (u < 0.0f || u > edge.ends[1].x) return kNoContact;  // beyond an end: a corner's case
@@ -155,17 +169,10 @@ float edgeSweep(const Vector3& s, const Vector3& e, const EdgeRecord& edge, floa
 
 float vertexSweep(const Vector3& start, const Vector3& end, const VertexRecord& vertex, float radius,
                   float approach) {
-    const float reach = radius - kContactMargin;
     const Vector3 d = end - start;
-    const Vector3 w = start - vertex.position;
-    const float a = dot(d, d);
-    const float b = 2.0f * dot(w, d);
-    const float c = dot(w, w) - reach * reach;
-    const float disc = b * b - 4.0f * a * c;
-    if (disc < 0.0f) return kNoContact;
-    if (a == 0.0f) return kNoContact;
-    const float tau = (-b - std::sqrt(disc)) / (2.0f * a);  // a > 0: the smaller root
-    if (tau < 0.0f || tau > 1.0f) return kNoContact;
+    if (d == Vector3{}) return kNoContact;
+    const float tau = firstReach(start - vertex.position, d, radius);
+    if (!(tau >= 0.0f && tau <= 1.0f)) return kNoContact;  // NaN: never that close
     return approach <= 0.0f ? tau : kNoContact;
 }
 
@@ -181,38 +188,45 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
                                    QuickReject reject) const {
     if (!mayHit(start, end)) return CollisionInfo{};
 
-    const Vector3 motion = end - start;
     // A contact needs the centre within |reach| of the triangle (reach is negative for
     // the radius-0 ray, whose capsules and spheres still have |reach|).
     const MoveBounds move(start, end, std::fabs(radius - kContactMargin) + kRejectSlack);
-    EarliestContact faces;
-    EarliestContact edges;
-    EarliestContact corners;
+    TriangleSweep sweep{start, end, end - start, radius, {}, {}, {}};
     // Each kind visits its records in array order (faces i, edges and corners 3i..3i+2),
-    // so the interleaving below gives each kind the same sequence as separate loops; a
-    // rejected triangle's sweeps would all have answered 1.0, which changes nothing.
-    const int count = triangleCount();
-    for (int i = 0; i < count; ++i) {
-        const TriangleBounds& triangle = bounds[i];
-        if (triangle.degenerate) continue;
-        if (reject == QuickReject::on && !mayTouch(triangle, move)) continue;
-        const FaceRecord& face = faceRecords[i];
-        faces.add(faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, radius),
-                  triangle.normal);
-
-        const float approach = dot(triangle.normal, motion);
-        for (int k = 3 * i; k < 3 * i + 3; ++k) {
-            const EdgeRecord& edge = edgeRecords[k];
-            edges.add(edgeSweep(start.transformPoint(edge.toLocal), end.transformPoint(edge.toLocal), edge, radius,
-                                approach),
-                      triangle.normal);
-        }
-        for (int k = 3 * i; k < 3 * i + 3; ++k) {
-            corners.add(vertexSweep(start, end, vertexRecords[k], radius, approach), triangle.normal);
+    // so sweeping triangle by triangle gives each kind the same sequence as separate
+    // loops; a triangle the quick reject skips would have answered 1.0 from all seven
+    // sweeps, which changes nothing. The tree hands its triangles over in ascending
+    // order, so the order-dependent sums are formed as in the full scan.
+    if (reject == QuickReject::on) {
+        triangleTree.collect(bounds, move, candidates);
+        for (const int i : candidates) sweepTriangle(i, sweep);
+    } else {
+        for (int i = 0; i < triangleCount(); ++i) {
+            if (!bounds[static_cast<size_t>(i)].degenerate) sweepTriangle(i, sweep);
         }
     }
-    faces.finish();
-    edges.finish();
-    corners.finish();
-    return chooseContact(faces, edges, corners);
+    sweep.faces.finish();
+    sweep.edges.finish();
+    sweep.corners.finish();
+    return chooseContact(sweep.faces, sweep.edges, sweep.corners);
+}
+
+void Mesh::sweepTriangle(int i, TriangleSweep& sweep) const {
+    const Vector3& start = sweep.start;
+    const Vector3& end = sweep.end;
+    const Vector3& normal = bounds[static_cast<size_t>(i)].normal;
+    const FaceRecord& face = faceRecords[static_cast<size_t>(i)];
+    sweep.faces.add(faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, sweep.radius),
+                    normal);
+
+    const float approach = dot(normal, sweep.motion);
+    for (size_t k = 3 * static_cast<size_t>(i); k < 3 * static_cast<size_t>(i) + 3; ++k) {
+        const EdgeRecord& edge = edgeRecords[k];
+        sweep.edges.add(edgeSweep(start.transformPoint(edge.toLocal), end.transformPoint(edge.toLocal), edge,
+                                  sweep.radius, approach),
+                        normal);
+    }
+    for (size_t k = 3 * static_cast<size_t>(i); k < 3 * static_cast<size_t>(i) + 3; ++k) {
+        sweep.corners.add(vertexSweep(start, end, vertexRecords[k], sweep.radius, approach), normal);
+    }
 }

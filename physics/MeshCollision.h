@@ -65,6 +65,7 @@ struct MoveBounds {
     Vector3 start, end;
     Vector3 low, high;
     float distance;
+    Vector3 inverseStep;  ///< 1 / (end - start) per axis; 0 where the move has no extent
 };
 
 // False when no point of the move comes within move.distance of the triangle.

@@ -10,9 +10,14 @@ Mesh::Mesh(TriangleList meshTriangles, Material* material, std::string name, int
     computeBox();
 }
 
-Mesh::~Mesh() = default;
+Mesh::~Mesh() {
+    // Without a current context (the window is gone at exit) GL ignores the call; the
+    // list died with its context.
+    if (geometryList != 0) glDeleteLists(geometryList, 1);
+}
 
 void Mesh::rebuildCollisionArrays() {
+    geometryChanged = true;
     // clear() keeps the capacity: a turning flipper rebuilds without allocating.
     faceRecords.clear();
     edgeRecords.clear();
@@ -27,6 +32,13 @@ void Mesh::rebuildCollisionArrays() {
         for (const EdgeRecord& edge : triangle->edgeRecords) edgeRecords.push_back(edge);
         for (const VertexRecord& vertex : triangle->vertexRecords()) vertexRecords.push_back(vertex);
         bounds.push_back(boundsOf(*triangle));
+    }
+    // The triangles only ever move (a turning flipper): the tree's shape still fits.
+    if (triangleTree.triangleCount() == triangleCount()) {
+        triangleTree.refit(bounds);
+    } else {
+        triangleTree.build(bounds);
+        candidates.reserve(triangles.size());
     }
 }
 
@@ -68,7 +80,29 @@ void Mesh::draw() {
     } else {
         glColor3f(1.0f, 1.0f, 1.0f);
     }
-    for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->draw();
+    drawTriangles();
+}
+
+void Mesh::drawTriangles() {
+    if (geometryList == 0) geometryList = glGenLists(1);
+    if (geometryList == 0) {
+        // No list to be had: draw them one by one, as they are.
+        for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->draw();
+        return;
+    }
+    if (geometryChanged) {
+        // The same triangles in the same order, each corner with its triangle's normal,
+        // as drawing them one by one gives; the list also leaves the last normal current.
+        // They go into one GL_TRIANGLES block: a normal set between blocks would cut
+        // the compiled list into one draw per triangle.
+        glNewList(geometryList, GL_COMPILE);
+        glBegin(GL_TRIANGLES);
+        for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->sendCorners();
+        glEnd();
+        glEndList();
+        geometryChanged = false;
+    }
+    glCallList(geometryList);
 }
 
 Vector3 dampedReflection(const Vector3& velocity, const Vector3& normal) {

@@ -2,7 +2,8 @@
 // Mesh: one triangle mesh of the table. Its kind (plain, bumper, ramp, launcher,
 // hole, orientation, flipper) replaces some of the virtual operations. Every mesh
 // owns its triangles and copies their collision records into flat arrays, with an
-// axis-aligned box around all corners for a cheap pre-test.
+// axis-aligned box around all corners for a cheap pre-test and a tree of boxes over
+// the triangles (physics/TriangleTree.h) so that a query looks only at those near it.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "physics/CollisionRecords.h"
 #include "physics/MeshCollision.h"
 #include "physics/StepResult.h"
+#include "physics/TriangleTree.h"
 #include "table/Material.h"
 #include "table/Triangle.h"
 
@@ -30,21 +32,25 @@ public:
     // When does a sphere of `radius` moving from start to end first touch this mesh,
     // and with which normal? t = 1.0 means never.
     virtual CollisionInfo collide(const Vector3& start, const Vector3& end, float radius) const;
-    // The same query without the per-triangle quick reject (box and plane): every face,
-    // edge and corner is swept. collide() answers bit for bit the same; this is its reference.
+    // The same query without the tree and the per-triangle quick reject (box and plane):
+    // every face, edge and corner is swept. collide() answers bit for bit the same; this
+    // is its reference.
     CollisionInfo collideExhaustive(const Vector3& start, const Vector3& end, float radius) const;
 
     // The ball's velocity after touching this mesh; the base is the damped reflection.
     virtual Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
                             const Vector3& normal, float remaining, float fraction, StepResult& result);
 
-    // Sets the material (or white) and draws every triangle in immediate mode.
+    // Sets the material (or white) and draws every triangle with its normal, through a
+    // display list compiled at the first draw and again after the triangles moved: one
+    // call per mesh and frame.
     virtual void draw();
 
     // Box pre-test of collide(): the segment against the box grown by 0.211.
     virtual bool mayHit(const Vector3& start, const Vector3& end) const;
 
-    // Rebuilds the flat face, edge and vertex arrays from the triangles.
+    // Rebuilds the flat face, edge and vertex arrays from the triangles (and has the
+    // next draw compile them anew).
     void rebuildCollisionArrays();
     void computeBox();
     Vector3 firstTriangleNormal() const;
@@ -65,7 +71,17 @@ protected:
 
 private:
     enum class QuickReject { on, off };
+    // One query in progress: its move and the earliest contact of each kind so far.
+    struct TriangleSweep {
+        Vector3 start, end, motion;
+        float radius;
+        EarliestContact faces, edges, corners;
+    };
     CollisionInfo sweepTriangles(const Vector3& start, const Vector3& end, float radius, QuickReject reject) const;
+    // The face, three edges and three corners of triangle i, added to the sweep.
+    void sweepTriangle(int i, TriangleSweep& sweep) const;
+    // The triangles through the display list, compiled first when they are new or moved.
+    void drawTriangles();
 
     Material* meshMaterial;
     int meshIndex;
@@ -74,8 +90,14 @@ private:
     std::vector<EdgeRecord> edgeRecords;     // three per triangle: V0->V1, V2->V1, V2->V0
     std::vector<VertexRecord> vertexRecords; // three per triangle: V0, V1, V2
     std::vector<TriangleBounds> bounds;      // one per triangle, rebuilt with the records
+    TriangleTree triangleTree;               // over `bounds`: built with the mesh, refitted on a move
+    // The triangles one query sweeps, room for all of them reserved with the records so
+    // that no query allocates. Queries run one at a time (the game is single-threaded).
+    mutable std::vector<int> candidates;
     Vector3 lowCorner;
     Vector3 highCorner;
+    unsigned int geometryList = 0;  // GL display list name; 0 until the first draw
+    bool geometryChanged = true;    // the list (if any) no longer shows the triangles
 };
 
 // The base response: R = v - 2 (v.n) n, scaled by (1 - 0.4 c) with c the cosine

@@ -73,8 +73,12 @@ std::array<VertexRecord, 3> Triangle::vertexRecords() const {
 }
 
 void Triangle::draw() const {
-    glNormal3f(normal.x, normal.y, normal.z);
     glBegin(GL_TRIANGLES);
-    for (const Vector3& corner : corners) glVertex3f(corner.x, corner.y, corner.z);
+    sendCorners();
     glEnd();
+}
+
+void Triangle::sendCorners() const {
+    glNormal3f(normal.x, normal.y, normal.z);
+    for (const Vector3& corner : corners) glVertex3f(corner.x, corner.y, corner.z);
 }

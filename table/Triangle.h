@@ -26,6 +26,8 @@ public:
 
     // glNormal, then one GL_TRIANGLES block with V0, V1, V2.
     void draw() const;
+    // The normal and the three corners, inside a GL_TRIANGLES block the caller opened.
+    void sendCorners() const;
 
     // A triangle with zero area (coincident or collinear corners, up to float
     // rounding) has no frames or normal: its records keep their neutral values (zero

@@ -221,4 +221,51 @@ TEST_F(HeightMap, HeightAtAddsTheClearancesOneAfterTheOther) {
     }
 }
 
+
+// A floor rising up the table (y = 0.5 + 0.05 x - 0.03 z) over the whole grid and a
+// cell beyond, cut into square cells of `cell` units (0.1 over a power of two), two
+// triangles each: its corners fall exactly on the grid's nodes, its edges run exactly
+// through them, and the rays meet it there.
+TriangleList slopedFloor(float cell) {
+    auto point = [cell](int i, int k) {
+        const float x = cell * static_cast<float>(i);
+        const float z = -cell * static_cast<float>(k);
+        return Vector3{x, 0.5f + 0.05f * x - 0.03f * z, z};
+    };
+    const int cellsX = static_cast<int>(std::lround(11.0f / cell));
+    const int cellsZ = static_cast<int>(std::lround(20.0f / cell));
+    TriangleList floor;
+    for (int k = -1; k <= cellsZ; ++k) {
+        for (int i = -1; i <= cellsX; ++i) {
+            fixture::addQuad(floor, point(i, k), point(i + 1, k), point(i + 1, k + 1), point(i, k + 1),
+                             {0.0f, 1.0f, 0.0f});
+        }
+    }
+    return floor;
+}
+
+TEST_F(HeightMap, AFinelyCutSlopedFloorReadsItsSurfaceAtEveryNode) {
+    constexpr float kOnTheSurface = 0.0011f;  // units: the margin, and six decimals
+    for (const float cell : {0.1f, 0.05f}) {
+        SCOPED_TRACE(cell);
+        std::filesystem::remove("height.txt");
+        level = Level{};
+        fixture::addMesh<Mesh>(level, slopedFloor(cell), "Floor");
+        fixture::addOrientation(level);
+        bind();
+        int offTheSurface = 0;  // holes, and nodes the rays met at a wrong height
+        for (int i = 0; i < 111; ++i) {
+            for (int j = 0; j < 201; ++j) {
+                const float x = 0.1f * static_cast<float>(i);
+                const float z = -0.1f * static_cast<float>(j);
+                const float surface = 0.5f + 0.05f * x - 0.03f * z;
+                // Inside a face the ray registers 0.001 beyond the surface, on an edge or a
+                // corner 0.001 before it (the capsule and sphere of radius 0 - margin).
+                if (!(std::fabs(world.heightAt(x, z, 1) - kRide - surface) < kOnTheSurface)) ++offTheSurface;
+            }
+        }
+        EXPECT_EQ(0, offTheSurface);
+    }
+}
+
 }  // namespace

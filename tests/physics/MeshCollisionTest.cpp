@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 
 #include "flippers/FlipperMesh.h"
+#include "physics/FixtureTable.h"
 #include "support/GlContext.h"
 #include "table/Mesh.h"
 
@@ -238,6 +240,31 @@ TEST_F(MeshCollisionTest, HeightRayRegistersOnlyBeyondTheMargin) {
     EXPECT_EQ(Vector3(0, 1, 0), through.normal);
 }
 
+TEST_F(MeshCollisionTest, HeightRaysExactlyOnTheBoundaryEdgeOfASlopedFaceAllRegister) {
+    // The face's left edge runs up the table in the plane x = 0, so a vertical ray at
+    // x = 0 passes exactly through it: only the edge's capsule can stop the ray there.
+    constexpr int kRays = 4000;
+    for (const float rise : {0.3f, 1.0f, 2.5f}) {
+        SCOPED_TRACE(rise);
+        TriangleList triangles;
+        fixture::addFacing(triangles, {0, 0.5f, 0}, {0, 0.5f + rise, -4}, {3, 0.5f, 0}, {0, 1, 0});
+        const Mesh slope(std::move(triangles), nullptr, "slope", 0);
+        int misses = 0;
+        float worst = 0.0f;
+        for (int k = 1; k < kRays; ++k) {
+            const float z = -4.0f * static_cast<float>(k) / kRays;
+            const CollisionInfo c = slope.collide({0, 4, z}, {0, 0, z}, 0.0f);
+            if (c.t == 1.0f) ++misses;
+            // The capsule of radius margin around the edge, met from above.
+            const float edgeHeight = 0.5f + rise * (z / -4.0f);
+            const float met = (1.0f - c.t) * 4.0f;
+            worst = std::max(worst, std::fabs(met - edgeHeight));
+        }
+        EXPECT_EQ(0, misses);
+        EXPECT_LT(worst, 2.0f * kContactMargin);
+    }
+}
+
 TEST_F(MeshCollisionTest, SharedEdgeHitAtTheSameTimeSumsBothNormals) {
     // A ridge: two faces meeting along z at x = 1, y = 1, falling away on both sides.
     TriangleList triangles;
@@ -318,29 +345,86 @@ TriangleList randomTriangles(int count, std::mt19937& random) {
     return triangles;
 }
 
-TEST_F(MeshCollisionTest, PlaneRejectAnswersBitForBitLikeTheFullSweep) {
-    std::mt19937 random(20240611);
-    const Mesh mesh(randomTriangles(300, random), nullptr, "rough", 0);
+// Does collide() (tree and quick reject) answer bit for bit like the full sweep?
+// Counts the contacts compared in `hits`.
+::testing::AssertionResult sameAsFullSweep(const Mesh& mesh, const Vector3& start, const Vector3& end, float radius,
+                                           int& hits) {
+    const CollisionInfo quick = mesh.collide(start, end, radius);
+    const CollisionInfo full = mesh.collideExhaustive(start, end, radius);
+    if (full.t < 1.0f) ++hits;
+    if (std::memcmp(&quick.t, &full.t, sizeof quick.t) == 0 &&
+        std::memcmp(&quick.normal, &full.normal, sizeof quick.normal) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "t " << quick.t << " vs " << full.t << " from (" << start.x << ", "
+                                         << start.y << ", " << start.z << ") to (" << end.x << ", " << end.y << ", "
+                                         << end.z << ") radius " << radius;
+}
+
+// Random moves over a table-sized area, some of them on or a reach away from the
+// axis-aligned planes at y = 0 and x = 5; returns how many of them hit.
+int compareRandomMoves(const Mesh& mesh, int queries, std::mt19937& random) {
     std::uniform_real_distribution<float> place(-0.5f, 11.5f);
     std::uniform_real_distribution<float> step(-1.0f, 1.0f);
     std::uniform_int_distribution<int> snap(0, 3);
     const float radii[] = {kBallRadius, 0.0f, 0.6f};
     int hits = 0;
-    constexpr int kQueries = 40000;
-    for (int i = 0; i < kQueries; ++i) {
+    for (int i = 0; i < queries; ++i) {
         Vector3 start{place(random), place(random) / 6.0f - 0.5f, -place(random)};
-        // Some segments start on or a reach away from the axis-aligned planes.
         if (snap(random) == 0) start.y = 0.0f;
         if (snap(random) == 0) start.x = 5.0f + (kBallRadius - kContactMargin);
         const Vector3 end = start + Vector3(step(random), step(random), step(random));
         const float radius = radii[i % 3];
-        const CollisionInfo quick = mesh.collide(start, end, radius);
-        const CollisionInfo full = mesh.collideExhaustive(start, end, radius);
-        ASSERT_EQ(0, std::memcmp(&quick.t, &full.t, sizeof quick.t)) << "query " << i;
-        ASSERT_EQ(0, std::memcmp(&quick.normal, &full.normal, sizeof quick.normal)) << "query " << i;
-        if (full.t < 1.0f) ++hits;
+        EXPECT_TRUE(sameAsFullSweep(mesh, start, end, radius, hits)) << "query " << i;
+        if (::testing::Test::HasFailure()) return hits;
     }
-    EXPECT_GT(hits, kQueries / 10);  // the comparison covered plenty of contacts
+    return hits;
+}
+
+TEST_F(MeshCollisionTest, QuickRejectAnswersBitForBitLikeTheFullSweep) {
+    std::mt19937 random(20240611);
+    const Mesh mesh(randomTriangles(300, random), nullptr, "rough", 0);
+    constexpr int kQueries = 40000;
+    EXPECT_GT(compareRandomMoves(mesh, kQueries, random), kQueries / 10);  // plenty of contacts compared
+}
+
+// A bumpy floor of cellsX x cellsZ cells (two triangles each) over x 0..11, z 0..-11,
+// with a random soup of triangles above it: a large mesh whose tree is deep.
+TriangleList bumpyFloorWithSoup(int cellsX, int cellsZ, int soup, std::mt19937& random) {
+    std::uniform_real_distribution<float> bump(-0.2f, 0.2f);
+    std::vector<float> heights(static_cast<size_t>((cellsX + 1) * (cellsZ + 1)));
+    for (float& h : heights) h = bump(random);
+    auto point = [&](int i, int k) {
+        return Vector3{11.0f * static_cast<float>(i) / static_cast<float>(cellsX),
+                       heights[static_cast<size_t>(k * (cellsX + 1) + i)],
+                       -11.0f * static_cast<float>(k) / static_cast<float>(cellsZ)};
+    };
+    TriangleList triangles = randomTriangles(soup, random);
+    for (int k = 0; k < cellsZ; ++k) {
+        for (int i = 0; i < cellsX; ++i) {
+            triangles.push_back(std::make_unique<Triangle>(point(i, k), point(i, k + 1), point(i + 1, k)));
+            triangles.push_back(std::make_unique<Triangle>(point(i + 1, k), point(i, k + 1), point(i + 1, k + 1)));
+        }
+    }
+    return triangles;
+}
+
+TEST_F(MeshCollisionTest, TheTreeOfALargeMeshAnswersBitForBitLikeTheFullSweep) {
+    std::mt19937 random(777);
+    const Mesh mesh(bumpyFloorWithSoup(400, 250, 2000, random), nullptr, "large", 0);  // 200,000 + 2,003
+    ASSERT_GT(mesh.triangleCount(), 200000);
+    constexpr int kQueries = 300;  // each full sweep of 200,000 triangles takes milliseconds
+    EXPECT_GT(compareRandomMoves(mesh, kQueries, random), kQueries / 10);
+}
+
+TEST_F(MeshCollisionTest, ATurnedFlipperTreeFindsTheTrianglesWhereTheyAreNow) {
+    std::mt19937 random(5);
+    FlipperMesh flipper(randomTriangles(200, random), nullptr, "flipper", 0, {5, 0, -5}, {}, {});
+    for (const float angle : {30.0f, 90.0f, -45.0f}) {
+        flipper.rotate(angle, {0, 1, 0});
+        SCOPED_TRACE(angle);
+        compareRandomMoves(flipper, 3000, random);
+    }
 }
 
 }  // namespace

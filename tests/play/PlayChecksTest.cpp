@@ -252,7 +252,10 @@ TEST(PlayChecks, TheStandupTargetCanBeHitFromAFlipper) {
 // rest on the launcher is launched again, as a player would.
 
 constexpr std::uint32_t kRandomSeed = 20240611u;
-constexpr int kBallTime = 60 * kSecond;      // every ball is in the hole by then
+// Every ball is in the hole by then. Random presses keep a few balls in play for long:
+// over seeds the longest of 2,000 takes 46 to 70 s, and which balls those are shifts
+// with the last bit of any contact time.
+constexpr int kBallTime = 90 * kSecond;
 constexpr int kStuckTime = 10 * kSecond;     // a ball resting longer than this off the launcher is stuck
 constexpr float kStillSpeed = 0.01f;         // units/s: below this the ball is resting
 constexpr float kStartSpeed = 30.0f;         // units/s: the fastest start, a hard flipper shot
@@ -339,7 +342,7 @@ std::string playRandomBall(PlayTable& table, const RandomBall& ball, int& steps)
         stillSteps = still && !table.isOnLauncher() ? stillSteps + 1 : 0;
         if (stillSteps > kStuckTime) return "stuck at " + where(p) + " on layer " + std::to_string(now.layer());
     }
-    return "still in play after a minute at " + where(table.ball().position());
+    return "still in play after 90 s at " + where(table.ball().position());
 }
 
 TEST(PlayChecks, RandomBallsAllEndInTheHole) {

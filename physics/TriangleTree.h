@@ -1,0 +1,46 @@
+#pragma once
+// TriangleTree: a bounding-volume hierarchy over the triangles of one mesh, so that a
+// query only looks at the triangles near its move instead of at all of them. Every
+// node's box is the exact (component-wise min/max) union of the triangle boxes below
+// it, so a move box that misses a node's box misses every triangle box below it by the
+// very same float comparison: the tree finds exactly the triangles that a scan of all
+// triangle boxes would find, and hands them over in ascending order so that the
+// sweeps and their order-dependent sums run as in a scan of the whole mesh.
+
+#include <vector>
+
+#include "physics/MeshCollision.h"
+
+class TriangleTree {
+public:
+    // Builds the tree over the triangles' bounds (median splits along the widest
+    // spread of the box centres). Allocates; done when a mesh is made.
+    void build(const std::vector<TriangleBounds>& bounds);
+    // Recomputes every node box from the triangles' bounds after they moved, keeping
+    // the tree's shape. Allocates nothing. The bounds must be as many as at build().
+    void refit(const std::vector<TriangleBounds>& bounds);
+
+    // The number of triangles the tree was built over.
+    int triangleCount() const { return static_cast<int>(order.size()); }
+
+    // Replaces the contents of `found` with the indices, ascending, of every triangle
+    // that mayTouch() keeps for the move. `found` must have room for triangleCount()
+    // indices: then nothing is allocated.
+    void collect(const std::vector<TriangleBounds>& bounds, const MoveBounds& move, std::vector<int>& found) const;
+
+private:
+    // A leaf holds `count` > 0 triangles, order[first .. first + count). An inner node
+    // (count 0) has its left child right after it and its right child at `first`.
+    struct Node {
+        Vector3 low;
+        Vector3 high;
+        int first = 0;
+        int count = 0;
+    };
+
+    int buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end);
+    void fitLeaf(Node& node, const std::vector<TriangleBounds>& bounds) const;
+
+    std::vector<Node> nodes;  // pre-order: a parent comes before its children
+    std::vector<int> order;   // triangle indices, grouped by leaf
+};

@@ -1,0 +1,28 @@
+#include "support/DirectDrawing.h"
+
+#include <GL/gl.h>
+
+#include "table/MeshKinds.h"
+
+namespace {
+const float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+}  // namespace
+
+void setMeshMaterial(const Mesh& mesh) {
+    if (const Material* material = mesh.material()) {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material->ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material->diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material->specular);
+    } else {
+        glColor3f(1.0f, 1.0f, 1.0f);
+    }
+}
+
+void drawMeshDirectly(const Mesh& mesh, const float emission[4]) {
+    if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) return;
+    const bool bumper = dynamic_cast<const BumperMesh*>(&mesh) != nullptr;
+    if (bumper) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+    setMeshMaterial(mesh);
+    for (int i = 0; i < mesh.triangleCount(); ++i) mesh.triangle(i).draw();
+    if (bumper) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
+}

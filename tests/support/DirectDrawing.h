@@ -1,0 +1,12 @@
+#pragma once
+// A mesh drawn as it was before display lists, the reference its compiled drawing is
+// held to: its material (or white), then one begin/end block per triangle.
+
+class Mesh;
+
+// The material calls of Mesh::draw: ambient, diffuse and specular, or white.
+void setMeshMaterial(const Mesh& mesh);
+
+// Draws the mesh triangle by triangle; a bumper between `emission` and none, a hole
+// not at all, as the kinds draw themselves.
+void drawMeshDirectly(const Mesh& mesh, const float emission[4]);

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <iterator>
+
 namespace {
 
 // The matrix of a turn by angle degrees about axis, read back from GL.
@@ -23,7 +25,25 @@ FlipperMesh::FlipperMesh(TriangleList meshTriangles, Material* material, std::st
     : Mesh(std::move(meshTriangles), material, std::move(name), index),
       pivotPoint(pivot),
       tipPoint(tip),
-      strikePoint(strikeCentre) {}
+      strikePoint(strikeCentre),
+      restTip(tip) {
+    for (const std::unique_ptr<Triangle>& triangle : triangles) {
+        restCorners.insert(restCorners.end(), std::begin(triangle->corners), std::end(triangle->corners));
+    }
+    buildOutline();
+}
+
+void FlipperMesh::returnToRest() {
+    size_t next = 0;
+    for (const std::unique_ptr<Triangle>& triangle : triangles) {
+        for (Vector3& corner : triangle->corners) corner = restCorners[next++];
+        triangle->rebuildFrames();
+        triangle->computeNormal();
+    }
+    tipPoint = restTip;
+    rebuildCollisionArrays();
+    buildOutline();
+}
 
 bool FlipperMesh::mayHit(const Vector3& /*start*/, const Vector3& /*end*/) const {
     // The box was taken before the first turn: a turning flipper is always searched.
@@ -41,6 +61,7 @@ void FlipperMesh::rotate(float angle, const Vector3& axis) {
     }
     tipPoint = turnAbout(m, centre, tipPoint);
     rebuildCollisionArrays();
+    buildOutline();
 }
 
 Vector3 FlipperMesh::rotatePoint(float angle, const Vector3& axis, const Vector3& point) const {

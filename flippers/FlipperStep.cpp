@@ -18,16 +18,20 @@ World::FlipperTurn World::flipperTurn(float angle, bool pressed) {
     return {-1.0f, angle >= kSwingPerStep ? kSwingPerStep : angle};
 }
 
-FlipperHit World::stepLeftFlipper() { return stepFlipper(*leftFlipper, leftFlipperAngle, leftPressed, normalOfTable); }
+FlipperHit World::stepLeftFlipper() {
+    return stepFlipper(*leftFlipper, leftFlipperAngle, leftPressed, leftTurned, normalOfTable);
+}
 
 // The right flipper turns about the opposite axis, so equal angles mirror the left one.
 FlipperHit World::stepRightFlipper() {
-    return stepFlipper(*rightFlipper, rightFlipperAngle, rightPressed, -normalOfTable);
+    return stepFlipper(*rightFlipper, rightFlipperAngle, rightPressed, rightTurned, -normalOfTable);
 }
 
-FlipperHit World::stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, const Vector3& axis) {
+FlipperHit World::stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, float& turned,
+                              const Vector3& axis) {
     const FlipperTurn turn = flipperTurn(angle, pressed);
     pressed = false;
+    turned = 0.0f;
     float degrees = turn.degrees;
     FlipperHit result;
     if (!(degrees > 0)) return result;
@@ -40,7 +44,8 @@ FlipperHit World::stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed,
         // direction, even while it is being lowered.
         degrees = result.angle;
     }
-    flipper.rotate(turn.direction * degrees, axis);
-    angle += turn.direction * degrees;
+    turned = turn.direction * degrees;
+    flipper.rotate(turned, axis);
+    angle += turned;
     return result;
 }

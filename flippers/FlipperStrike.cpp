@@ -38,8 +38,12 @@ FlipperHit FlipperMesh::sweepTest(float angle, const Vector3& axis, const Vector
         return {};
     }
     debugWrite("Collision detected.\n");
+    return hitAt(ballPosition, ballRadius);
+}
 
-    const float k = dot(d, u0);
+FlipperHit FlipperMesh::hitAt(const Vector3& ballPosition, float ballRadius) const {
+    const Vector3 u0 = tipPoint - pivotPoint;
+    const float k = dot(ballPosition - pivotPoint, u0);
     const Vector3 f = ballPosition - k * normalized(u0);
     FlipperHit hit;
     hit.hit = true;

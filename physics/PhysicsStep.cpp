@@ -27,6 +27,8 @@ StepResult World::step(float dt) {
     const FlipperHit rightHit = stepRightFlipper();
     if (leftHit.hit) strikeWithFlipper(*leftFlipper, leftHit);
     if (rightHit.hit) strikeWithFlipper(*rightFlipper, rightHit);
+    clearFlipperAfterTurn(*leftFlipper, leftTurned, normalOfTable, leftHit.hit, result);
+    clearFlipperAfterTurn(*rightFlipper, rightTurned, -normalOfTable, rightHit.hit, result);
 
     // Gravity over the step, applied as the mean of the velocities before and after.
     const Vector3 v0 = theBall->velocity();
@@ -36,23 +38,29 @@ StepResult World::step(float dt) {
     Vector3 target = position + dt * velocity;
 
     float remaining = dt;
+    capReached = false;
     for (int subStep = 0; remaining > 0; ++subStep) {
         if (resetRequested) {
             resetRequested = false;
             return result;
         }
         if (subStep == kMaxSubSteps) {
+            capReached = true;
             target = position;
             break;
         }
+        const float before = remaining;
         remaining = resolveContact(position, velocity, target, remaining, result);
+        if (remaining > 0 && keepOutOfFlippers(position, velocity, before, result)) {
+            target = position + before * velocity;
+        }
     }
-
     if (resetRequested) {
         // The game has already placed the ball where it wants it.
         resetRequested = false;
         return result;
     }
+    keepOutOfFlippers(target, velocity, remaining, result);
     theBall->setPosition(target);
     theBall->setVelocity(velocity);
     result.segments.push_back({position, target, -1});

@@ -63,6 +63,8 @@ public:
     float rightAngle() const { return rightFlipperAngle; }
     const Vector3& tableNormal() const { return normalOfTable; }
     bool isResetRequested() const { return resetRequested; }
+    // Did the last step give up after the most sub-steps a step may take?
+    bool subStepCapReached() const { return capReached; }
     const std::vector<Mesh*>& meshes() const { return meshTable; }
 
 private:
@@ -72,8 +74,15 @@ private:
     float resolveContact(Vector3& position, Vector3& velocity, Vector3& target, float remaining,
                          StepResult& result);
 
+    // Sound flipper contact, in FlipperContact.cpp.
+    void clearFlipperAfterTurn(FlipperMesh& flipper, float turned, const Vector3& axis, bool struck,
+                               StepResult& result);
+    bool keepOutOfFlippers(Vector3& position, Vector3& velocity, float remaining, StepResult& result);
+    bool keepOutOfFlipper(FlipperMesh& flipper, Vector3& position, Vector3& velocity, float remaining,
+                          StepResult& result);
+
     // Flipper step, in FlipperStep.cpp.
-    FlipperHit stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, const Vector3& axis);
+    FlipperHit stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, float& turned, const Vector3& axis);
 
     // Height map, in HeightMap.cpp.
     // Refused: something the game must not read or write over stands in the file's
@@ -93,6 +102,9 @@ private:
     float rightFlipperAngle = 0.0f;
     bool leftPressed = false;
     bool rightPressed = false;
+    float leftTurned = 0.0f;   // signed degrees each flipper turned in its last step
+    float rightTurned = 0.0f;
+    bool capReached = false;
     Vector3 normalOfTable;
     bool resetRequested = false;
     std::vector<float> heights;             // [layer][i][j], 2 x 111 x 201

@@ -28,6 +28,40 @@ run_tests build
 "$root/scripts/build.sh" build-asan -DPINBALL_WERROR=ON -DPINBALL_SANITIZE=ON -DPINBALL_TESTS=ON -DPINBALL_BENCH=OFF
 run_tests build-asan
 
+# The table checker on the shipped table: thousands of balls per policy through the
+# real physics and rules. A flipper fault (a ball into or through a flipper) always
+# fails; every other fault fails too once PINBALL_TABLECHECK_STRICT is 1, the default as
+# soon as the shipped table is clean. Slow steps are left out here: a test never fails
+# on a busy or slow machine (the checker itself reports them by default).
+check_table() {
+  local report folder status=0
+  report=$(mktemp)
+  folder=$(mktemp -d)  # the checker makes the height map beside the level
+  cp "$root"/data/* "$folder"/
+  (cd "$folder" && "$root/build/tablecheck" --json --balls "${TABLECHECK_BALLS:-3000}" --slow-step-ms 0 \
+    --picture "$root/build/tablecheck.png" asciitest.txt) >"$report" || status=$?
+  rm -rf "$folder"
+  local faults flipper_faults
+  faults=$(sed -n 's/^  "faultCount": \([0-9]*\),$/\1/p' "$report")
+  flipper_faults=$(grep -e '"kind": "' -e '"inside": true' -e '"through": true' "$report" |
+    grep -c -e 'through a flipper' -e 'FlipperMesh (#' -e '"inside": true' -e '"through": true' || true)
+  echo "tablecheck: ${faults:-?} faults on the shipped table, $flipper_faults at a flipper (picture: build/tablecheck.png)"
+  if [[ $status -gt 1 || -z "$faults" || $flipper_faults -gt 0 ]]; then
+    grep -m 20 -e '"kind"' "$report" || true
+    rm -f "$report"
+    return 1
+  fi
+  if [[ $faults -gt 0 ]]; then
+    grep -m 20 -e '"kind"' "$report" || true
+    if [[ "${PINBALL_TABLECHECK_STRICT:-0}" == 1 ]]; then
+      rm -f "$report"
+      return 1
+    fi
+  fi
+  rm -f "$report"
+}
+check_table
+
 if [[ -f "$root/tests/fuzz/CMakeLists.txt" ]]; then
   CC=clang CXX=clang++ "$root/scripts/build.sh" build-fuzz -DPINBALL_FUZZ=ON -DPINBALL_TESTS=OFF -DPINBALL_BENCH=OFF
   "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-10}"

@@ -52,6 +52,25 @@ TEST_F(FlipperMeshTest, TurningThereAndBackRestoresCornersAndTip) {
     EXPECT_EQ(kStrikeCentre, flipper->strikeCentre());
 }
 
+TEST_F(FlipperMeshTest, ReturningToRestPutsEveryCornerBackExactly) {
+    const Vector3 from{4.0f, 0.25f, -1.0f}, to{4.0f, 0.25f, -3.0f};  // across the arm at rest
+    const CollisionInfo atRest = flipper->collide(from, to, 0.21f);
+    ASSERT_LT(atRest.t, 1.0f);
+    Vector3 before[2][3];
+    for (int i = 0; i < 2; ++i) std::memcpy(before[i], flipper->triangle(i).corners, sizeof before[i]);
+    for (float turn : {30.0f, 30.0f, -30.0f, 17.3f, -4.1f}) flipper->rotate(turn, kUp);
+
+    flipper->returnToRest();
+
+    for (int i = 0; i < 2; ++i) {
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(before[i][k], flipper->triangle(i).corners[k]);
+    }
+    EXPECT_EQ(kTip, flipper->tip());
+    const CollisionInfo again = flipper->collide(from, to, 0.21f);  // the records are rebuilt too
+    EXPECT_EQ(again.t, atRest.t);
+    EXPECT_EQ(again.normal, atRest.normal);
+}
+
 TEST_F(FlipperMeshTest, PointsOnTheAxisStayPut) {
     for (float height : {0.0f, 0.5f, -3.0f}) {
         const Vector3 onAxis{kPivot.x, height, kPivot.z};

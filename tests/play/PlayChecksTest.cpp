@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "play/PlayTable.h"
@@ -109,18 +110,25 @@ struct Drop {
     int pressStep;  ///< the first step the key is held in
 };
 
-// Plays one drop; `watch` sees every step's path and the ball, and ends the shot by
-// returning true (the shot counts as made then).
+// Plays on from where the ball is, holding the flipper key from `pressStep` on for a
+// while; `watch` sees every step's path and the ball, and ends the play by returning
+// true (the play counts as made then).
 template <typename Watch>
-bool playDrop(PlayTable& table, const Drop& drop, int steps, Watch watch) {
-    table.putBall(drop.start.x, drop.start.z, drop.velocity.x, drop.velocity.z);
+bool playOn(PlayTable& table, Side flipper, int pressStep, int steps, Watch watch) {
     const int holesBefore = table.holeHits();
     for (int s = 0; s < steps && table.holeHits() == holesBefore; ++s) {
-        const bool held = s >= drop.pressStep && s < drop.pressStep + kHoldSteps;
-        const StepResult& path = table.step(held && drop.flipper == Side::left, held && drop.flipper == Side::right);
+        const bool held = s >= pressStep && s < pressStep + kHoldSteps;
+        const StepResult& path = table.step(held && flipper == Side::left, held && flipper == Side::right);
         if (watch(path, table.ball())) return true;
     }
     return false;
+}
+
+// Plays one drop.
+template <typename Watch>
+bool playDrop(PlayTable& table, const Drop& drop, int steps, Watch watch) {
+    table.putBall(drop.start.x, drop.start.z, drop.velocity.x, drop.velocity.z);
+    return playOn(table, drop.flipper, drop.pressStep, steps, watch);
 }
 
 bool goesBackUpTheTable(PlayTable& table, const Drop& drop) {
@@ -169,14 +177,19 @@ struct RampRide {
     Vector3 backOnTheFloor;   ///< where the ball was when it came back to layer 0
 };
 
-RampRide rideRamp(PlayTable& table, const Drop& drop) {
-    RampRide ride{{0}, {}};
-    playDrop(table, drop, kShotTime, [&ride](const StepResult&, const Ball& ball) {
+// Follows the ball's layer: done once it has gone up onto the ramp and back.
+auto rampWatch(RampRide& ride) {
+    return [&ride](const StepResult&, const Ball& ball) {
         if (ball.layer() == ride.layers.back()) return false;
         ride.layers.push_back(ball.layer());
         if (ball.layer() == 0) ride.backOnTheFloor = ball.position();
         return ride.layers.size() == 3;
-    });
+    };
+}
+
+RampRide rideRamp(PlayTable& table, const Drop& drop) {
+    RampRide ride{{0}, {}};
+    playDrop(table, drop, kShotTime, rampWatch(ride));
     return ride;
 }
 
@@ -211,6 +224,11 @@ TEST(PlayChecks, TooSlowABallRollsBackOutOfTheRampOntoTheFloor) {
 // points above each flipper's arm, with every press timing.
 
 constexpr float kArmFractions[] = {0.2f, 0.35f, 0.5f, 0.65f, 0.8f};
+
+bool hitsTarget(const StepResult& path, const Ball&) {
+    return std::any_of(path.segments.begin(), path.segments.end(),
+                       [](const Segment& segment) { return segment.meshIndex == frame::kTargetMeshIndex; });
+}
 constexpr float kDropHeights[] = {0.8f, 1.6f, 2.4f};  // units up the table from the arm
 constexpr int kLatestTargetPress = kSecond;
 
@@ -225,11 +243,7 @@ TEST(PlayChecks, TheStandupTargetCanBeHitFromAFlipper) {
             for (float up : kDropHeights) {
                 const PlanePoint start{pivot.x + (tip.x - pivot.x) * along, pivot.z + (tip.z - pivot.z) * along - up};
                 for (int press = 0; press < kLatestTargetPress; ++press) {
-                    const bool hit = playDrop(table, {start, {}, side, press}, kShotTime, [](const StepResult& path, const Ball&) {
-                        return std::any_of(path.segments.begin(), path.segments.end(), [](const Segment& segment) {
-                            return segment.meshIndex == frame::kTargetMeshIndex;
-                        });
-                    });
+                    const bool hit = playDrop(table, {start, {}, side, press}, kShotTime, hitsTarget);
                     if (!hit) continue;
                     if (hits++ == 0) {
                         firstHit = std::string(side == Side::left ? "left" : "right") + " flipper, ball at " +
@@ -246,16 +260,109 @@ TEST(PlayChecks, TheStandupTargetCanBeHitFromAFlipper) {
 }
 
 // ---------------------------------------------------------------------------------
+// Shots from a cradle: the ball held at the pivot end of the raised flipper, the key
+// let go, and pressed again after a number of steps while the ball rolls down the
+// lowered arm. A learnable shot works at neighbouring timings.
+
+constexpr int kCradleTime = kSecond;  // the ball settles against the raised flipper by then
+constexpr int kLatestRepress = kSecond;
+
+PlanePoint pivotOf(Side side) { return side == Side::left ? frame::kLeftPivot : frame::kRightPivot; }
+PlanePoint tipOf(Side side) { return side == Side::left ? frame::kLeftTip : frame::kRightTip; }
+
+void cradle(PlayTable& table, Side side) {
+    const PlanePoint pivot = pivotOf(side);
+    const PlanePoint tip = tipOf(side);
+    table.putBall(pivot.x + (tip.x - pivot.x) * 0.6f, pivot.z - 1.2f, 0.0f, 0.0f);
+    for (int s = 0; s < kCradleTime; ++s) table.step(side == Side::left, side == Side::right);
+}
+
+// The steps, counted from the release, at which a press makes the shot.
+template <typename Shot>
+std::vector<int> cradleTimings(PlayTable& table, Side side, Shot shot) {
+    std::vector<int> made;
+    for (int wait = 0; wait < kLatestRepress; ++wait) {
+        cradle(table, side);
+        if (shot(wait)) made.push_back(wait);
+    }
+    return made;
+}
+
+bool hasRunOf(const std::vector<int>& timings, std::size_t length) {
+    std::size_t run = 0;
+    for (std::size_t k = 0; k < timings.size(); ++k) {
+        run = k > 0 && timings[k] == timings[k - 1] + 1 ? run + 1 : 1;
+        if (run >= length) return true;
+    }
+    return false;
+}
+
+std::string listed(const std::vector<int>& timings) {
+    std::string text;
+    for (int t : timings) text += " " + std::to_string(t);
+    return text;
+}
+
+TEST(PlayChecks, FromALeftCradleTheRampAndTheTargetCanBeMadeTheTargetAtTwoTimingsInARow) {
+    PlayTable table;
+    const std::vector<int> rides = cradleTimings(table, Side::left, [&table](int wait) {
+        RampRide ride{{0}, {}};
+        playOn(table, Side::left, wait, kShotTime, rampWatch(ride));
+        return ride.layers == std::vector<int>{0, 1, 0} && nearRampExit(ride.backOnTheFloor);
+    });
+    const std::vector<int> hits = cradleTimings(
+        table, Side::left, [&table](int wait) { return playOn(table, Side::left, wait, kShotTime, hitsTarget); });
+    RecordProperty("rampTimings", listed(rides));
+    RecordProperty("targetTimings", listed(hits));
+    EXPECT_FALSE(rides.empty()) << "no timing rides the ramp";
+    EXPECT_TRUE(hasRunOf(hits, 2)) << "target timings:" << listed(hits);
+}
+
+// A ball dropped from rest onto a lowered flipper's round pivot end, or just beside
+// it onto the guide's end or the arm, rolls off on its own: it is well clear of the
+// pivot within two seconds of landing.
+constexpr float kDropAbovePivot = 0.4f;                  // units up the table
+constexpr int kRollOffTime = 2 * kSecond + kSecond / 3;  // the drop lands within a third of a second
+constexpr float kClearOfThePivot = 0.9f;
+
+class RestOnFlipper : public testing::TestWithParam<std::tuple<Side, float>> {};
+
+std::string restName(const testing::TestParamInfo<std::tuple<Side, float>>& rest) {
+    const float across = std::get<1>(rest.param);
+    return std::string(std::get<0>(rest.param) == Side::left ? "Left" : "Right") + (across < 0.0f ? "Outside" : "Inside") +
+           std::to_string(static_cast<int>(std::lround(std::fabs(across) * 1000.0f)));
+}
+
+TEST_P(RestOnFlipper, RollsOffWithinTwoSeconds) {
+    const auto [side, across] = GetParam();
+    PlayTable table;
+    // `across` is towards the middle of the table.
+    const PlanePoint pivot = pivotOf(side);
+    const PlanePoint start{pivot.x + (side == Side::left ? across : -across), pivot.z - kDropAbovePivot};
+    const bool rolled = playDrop(table, {start, {}, side, kRollOffTime}, kRollOffTime, [&pivot](const StepResult&, const Ball& ball) {
+        return std::hypot(ball.position().x - pivot.x, ball.position().z - pivot.z) > kClearOfThePivot;
+    });
+    EXPECT_TRUE(rolled || table.holeHits() > 0) << "still at " << where(table.ball().position());
+}
+
+INSTANTIATE_TEST_SUITE_P(PivotEnds, RestOnFlipper,
+                         testing::Combine(testing::Values(Side::left, Side::right),
+                                          testing::Values(-0.1f, -0.05f, 0.0f, 0.05f, 0.15f)),
+                         restName);
+
+// ---------------------------------------------------------------------------------
 // Random balls: from seeded random places on the open floor, with random velocities
 // and random flipper presses, every ball ends in the hole in bounded time, never
 // leaves the table, never gets stuck and never turns non-finite. A ball that comes to
 // rest on the launcher is launched again, as a player would.
 
 constexpr std::uint32_t kRandomSeed = 20240611u;
-// Every ball is in the hole by then. Random presses keep a few balls in play for long:
-// over seeds the longest of 2,000 takes 46 to 70 s, and which balls those are shifts
-// with the last bit of any contact time.
-constexpr int kBallTime = 90 * kSecond;
+// Random presses keep a few balls in play for long (which ones shifts with the last
+// bit of any contact time), and more so on a table that feeds the flippers well: after
+// a minute the keys are let go, and with the flippers at rest every ball is in the
+// hole within half a minute more.
+constexpr int kFlippingTime = 60 * kSecond;
+constexpr int kHandsOffTime = 30 * kSecond;
 constexpr int kStuckTime = 10 * kSecond;     // a ball resting longer than this off the launcher is stuck
 constexpr float kStillSpeed = 0.01f;         // units/s: below this the ball is resting
 constexpr float kStartSpeed = 30.0f;         // units/s: the fastest start, a hard flipper shot
@@ -288,12 +395,16 @@ const TableFile& shippedTableFile() {
     return table;
 }
 
+// Where a ball on the floor fits and can get to from the ball starts.
+const FloorReach& shippedFloorReach() {
+    static const FloorReach reach(shippedTableFile(), {{frame::kFirstBallStart.x, frame::kFirstBallStart.z},
+                                                       {frame::kNewBallStart.x, frame::kNewBallStart.z}});
+    return reach;
+}
+
 // Every place a ball on the floor can get to from the ball starts, clear of the walls.
 const std::vector<std::array<float, 2>>& openFloor() {
-    static const std::vector<std::array<float, 2>> points =
-        FloorReach(shippedTableFile(), {{frame::kFirstBallStart.x, frame::kFirstBallStart.z},
-                                        {frame::kNewBallStart.x, frame::kNewBallStart.z}})
-            .reachedPoints();
+    static const std::vector<std::array<float, 2>> points = shippedFloorReach().reachedPoints();
     return points;
 }
 
@@ -328,10 +439,11 @@ std::string playRandomBall(PlayTable& table, const RandomBall& ball, int& steps)
     bool leftHeld = false;
     bool rightHeld = false;
     int stillSteps = 0;
-    for (steps = 0; steps < kBallTime; ++steps) {
+    for (steps = 0; steps < kFlippingTime + kHandsOffTime; ++steps) {
+        const bool flipping = steps < kFlippingTime;
         if (random() % 100 < kToggleChance) leftHeld = !leftHeld;
         if (random() % 100 < kToggleChance) rightHeld = !rightHeld;
-        table.step(leftHeld, rightHeld);
+        table.step(flipping && leftHeld, flipping && rightHeld);
         if (table.holeHits() != holesBefore) return {};
         const Ball& now = table.ball();
         const Vector3& p = now.position();
@@ -342,7 +454,7 @@ std::string playRandomBall(PlayTable& table, const RandomBall& ball, int& steps)
         stillSteps = still && !table.isOnLauncher() ? stillSteps + 1 : 0;
         if (stillSteps > kStuckTime) return "stuck at " + where(p) + " on layer " + std::to_string(now.layer());
     }
-    return "still in play after 90 s at " + where(table.ball().position());
+    return "still in play half a minute after the flippers stopped, at " + where(table.ball().position());
 }
 
 TEST(PlayChecks, RandomBallsAllEndInTheHole) {

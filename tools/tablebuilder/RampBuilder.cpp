@@ -25,7 +25,7 @@ void RampBuilder::straight(const PlanePoint& end, int pieces, float firstHeight,
     }
 }
 
-void RampBuilder::turnLeft(const PlanePoint& centre, float turn, int pieces, float height) {
+void RampBuilder::turnLeft(const PlanePoint& centre, float turn, int pieces, float firstHeight, float lastHeight) {
     const PlanePoint start = stations.back().centre;
     const float radius = std::hypot(start.x - centre.x, start.z - centre.z);
     // Angles count from +x towards -z, so a left turn as the player sees it adds angle.
@@ -34,7 +34,8 @@ void RampBuilder::turnLeft(const PlanePoint& centre, float turn, int pieces, flo
         const float angle = startAngle + turn * static_cast<float>(i) / static_cast<float>(pieces);
         const PlanePoint onArc{centre.x + radius * std::cos(angle), centre.z - radius * std::sin(angle)};
         stations.push_back({onArc, {-std::sin(angle), -std::cos(angle)}});
-        treadHeights.push_back(height);
+        const float rise = pieces == 1 ? 0.0f : static_cast<float>(i - 1) / static_cast<float>(pieces - 1);
+        treadHeights.push_back(firstHeight + (lastHeight - firstHeight) * rise);
     }
 }
 
@@ -66,13 +67,31 @@ void RampBuilder::buildSurface(MeshBuilder& surface, float lowHeight) const {
     }
 }
 
-void RampBuilder::buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight) const {
-    buildRail(rails, true, railHeight, railThickness, lowHeight);
-    buildRail(rails, false, railHeight, railThickness, lowHeight);
+// The flare from its foot to the rail's start (not included), curving in so that it
+// meets the rail along the ramp's first station: a ball coming in at a slant is
+// turned along the rails, and it meets no corner there.
+std::vector<PlanePoint> RampBuilder::flare(const PlanePoint& foot, const PlanePoint& railStart) const {
+    const PlanePoint& forward = stations.front().forward;
+    const float depth = (railStart.x - foot.x) * forward.x + (railStart.z - foot.z) * forward.z;
+    const PlanePoint bend = offsetBy(railStart, forward, -depth * kFlareBendShare);
+    std::vector<PlanePoint> points;
+    for (int i = 0; i < kFlarePieces; ++i) {
+        // A quadratic Bezier curve from the foot past the bend to the rail's start.
+        const float t = static_cast<float>(i) / static_cast<float>(kFlarePieces);
+        const float a = (1.0f - t) * (1.0f - t);
+        const float b = 2.0f * t * (1.0f - t);
+        const float c = t * t;
+        points.push_back({a * foot.x + b * bend.x + c * railStart.x, a * foot.z + b * bend.z + c * railStart.z});
+    }
+    return points;
 }
 
-void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float railThickness,
-                            float lowHeight) const {
+void RampBuilder::buildRails(MeshBuilder& rails, const Rails& layout) const {
+    buildRail(rails, true, layout);
+    buildRail(rails, false, layout);
+}
+
+void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, const Rails& layout) const {
     // Per station: where the rail runs, and the treads on either side of it (one at
     // the ramp's ends).
     const std::size_t count = stations.size();
@@ -86,28 +105,37 @@ void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, float railHeight,
         lowTread.push_back(std::min(before, after));
         highTread.push_back(std::max(before, after));
     }
+    const auto fencedAt = [&](std::size_t i) { return i <= layout.fencedTreads || lowTread[i] < layout.lowHeight; };
     // The rail is laid in runs: along low treads a fence from the floor up, elsewhere
     // a rail whose bottom follows the treads, reaching one station into the fences on
     // either side so that the rail has no gap. Each run ends in a point, so a ball on
     // the floor that runs along under a high rail into a fence is turned aside.
     std::size_t first = 0;
     while (first + 1 < count) {
-        const bool fence = lowTread[first] < lowHeight;
+        const bool fence = fencedAt(first);
         std::size_t end = first;
-        while (end + 1 < count && (lowTread[end + 1] < lowHeight) == fence) ++end;
+        while (end + 1 < count && fencedAt(end + 1) == fence) ++end;
         const std::size_t from = fence ? first : (first == 0 ? 0 : first - 1);
         const std::size_t to = fence ? std::max(end, first + 1) : std::min(end + 1, count - 1);
-        std::vector<PlanePoint> runLine(line.begin() + static_cast<std::ptrdiff_t>(from),
-                                        line.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+        std::vector<PlanePoint> runLine;
         std::vector<float> bottoms;
         std::vector<float> tops;
+        if (from == 0) {
+            // The first run starts with the flare, a fence as high as at the start.
+            for (const PlanePoint& p : flare(leftSide ? layout.leftFlareFoot : layout.rightFlareFoot, line[0])) {
+                runLine.push_back(p);
+                bottoms.push_back(0.0f);
+                tops.push_back(highTread[0] + layout.height);
+            }
+        }
         for (std::size_t i = from; i <= to; ++i) {
+            runLine.push_back(line[i]);
             bottoms.push_back(fence ? 0.0f : lowTread[i]);
-            tops.push_back(highTread[i] + railHeight);
+            tops.push_back(highTread[i] + layout.height);
         }
         // No top: the ball never reaches it, and the height map must not see the
         // rails. A bottom, where the rail is lifted: it faces a ball under the rail.
-        rails.slab(runLine, railThickness, bottoms, tops, {.top = false, .bottom = !fence});
+        rails.slab(runLine, layout.thickness, bottoms, tops, {.top = false, .bottom = !fence});
         first = end + 1;
     }
 }

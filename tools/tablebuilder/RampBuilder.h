@@ -22,14 +22,26 @@ public:
     // A straight run to end in `pieces` treads whose heights go evenly from
     // firstHeight to lastHeight.
     void straight(const PlanePoint& end, int pieces, float firstHeight, float lastHeight);
-    // A level left turn about centre by `turn` radians in `pieces` treads.
-    void turnLeft(const PlanePoint& centre, float turn, int pieces, float height);
+    // A left turn about centre by `turn` radians in `pieces` treads whose heights go
+    // evenly from firstHeight to lastHeight.
+    void turnLeft(const PlanePoint& centre, float turn, int pieces, float firstHeight, float lastHeight);
 
     // The treads, and the risers between treads at lowHeight and above, for the rmp mesh.
     void buildSurface(MeshBuilder& surface, float lowHeight) const;
-    // Both rails, railHeight above the treads; by treads below lowHeight they reach
-    // the floor.
-    void buildRails(MeshBuilder& rails, float railHeight, float railThickness, float lowHeight) const;
+    // How the rails are laid. They stand `height` above the treads; by treads below
+    // lowHeight, and along the first `fencedTreads` treads from the start whatever
+    // their height, they reach the floor. Each rail starts at its flare foot, on the
+    // floor below the ramp's start, and runs from there to the ramp's edge: the two
+    // feet open the mouth into a funnel.
+    struct Rails {
+        float height = 0.0f;
+        float thickness = 0.0f;
+        float lowHeight = 0.0f;
+        std::size_t fencedTreads = 0;
+        PlanePoint leftFlareFoot;
+        PlanePoint rightFlareFoot;
+    };
+    void buildRails(MeshBuilder& rails, const Rails& layout) const;
 
 private:
     struct Station {
@@ -39,7 +51,12 @@ private:
 
     PlanePoint leftEdge(const Station& station) const;
     PlanePoint rightEdge(const Station& station) const;
-    void buildRail(MeshBuilder& rails, bool leftSide, float railHeight, float railThickness, float lowHeight) const;
+    void buildRail(MeshBuilder& rails, bool leftSide, const Rails& layout) const;
+    std::vector<PlanePoint> flare(const PlanePoint& foot, const PlanePoint& railStart) const;
+
+    static constexpr int kFlarePieces = 6;
+    // Where the curve bends, as a share of the flare's depth below the rail's start.
+    static constexpr float kFlareBendShare = 0.4f;
 
     float halfWidth;
     std::vector<Station> stations;

@@ -19,7 +19,10 @@ constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
 constexpr Vector3 kUpTheTable{0.0f, 0.0f, -1.0f};
 
 // Walls are 0.8 high: the ball's top is at 0.471, so it can never pass over one.
+// Guides stand lower and bumpers higher, so that each kind shows at a glance.
 constexpr float kWallHeight = 0.8f;
+constexpr float kGuideHeight = 0.6f;
+constexpr float kBumperHeight = 1.0f;
 // Free-standing walls are thin slabs closed at their ends: a ball running exactly
 // along a wall of no thickness would pass straight through its end.
 constexpr float kWallThickness = 0.05f;
@@ -40,6 +43,10 @@ enum MaterialNumber : int {
     kTargetMaterial,
     kPlungerMaterial,
     kMarkerMaterial,
+    kGuideMaterial,
+    kBankMaterial,
+    kOutlaneMarkMaterial,
+    kInlaneMarkMaterial,
 };
 constexpr int kNoMaterial = -1;
 
@@ -79,6 +86,10 @@ std::vector<MaterialEntry> tableMaterials() {
         material("Target", {1.0f, 0.85f, 0.10f, 1.0f}, kNoGlow),
         material("Plunger", {0.40f, 0.40f, 0.45f, 1.0f}, kNoGlow),
         material("Marker", {1.0f, 1.0f, 1.0f, 1.0f}, kNoGlow),
+        material("Guides", {0.15f, 0.75f, 0.80f, 1.0f}, kNoGlow),
+        material("TargetBank", {0.55f, 0.25f, 0.75f, 1.0f}, kNoGlow),
+        material("OutlaneMarks", {0.95f, 0.15f, 0.15f, 1.0f}, kNoGlow),
+        material("InlaneMarks", {0.55f, 0.95f, 0.25f, 1.0f}, kNoGlow),
     };
 }
 
@@ -153,11 +164,14 @@ constexpr float kDividerTopZ = -6.8f;
 // The guide falls towards the flipper at 35 degrees, a little steeper than the
 // flipper at rest (25 degrees), so a ball runs over the pivot end onto the flipper.
 constexpr float kGuideSlope = radians(35.0f);
-// The guide ends this far outside the flipper's round pivot end, at this angle about
-// the pivot: past the 125 degrees that the raised flipper's upper side sweeps to, so
-// the flipper swings freely, and too close for a ball (0.42 across) to slip between.
-constexpr float kGuideGapAtPivot = 0.03f;
-constexpr float kGuideEndAngle = radians(145.0f);
+// The guide ends this far outside the flipper's round pivot end, just past the top of
+// it (angles about the pivot count from +x towards the top of the table). A ball there
+// would balance on the round end's top; with the guide's end over it, a ball coming
+// off the guide lands on the flipper's upper side, which falls away, and rolls on.
+// The swinging flipper's upper side passes below the guide's end at every angle, and
+// the gap is too narrow for a ball (0.42 across) to slip through.
+constexpr float kGuideGapAtPivot = 0.05f;
+constexpr float kGuideEndAngle = radians(100.0f);
 
 // The slingshot: its inner side bounds the inlane, its lower side runs parallel to the
 // guide one channel width above it, and its long side faces the middle of the table.
@@ -189,9 +203,9 @@ LowerLeft lowerLeft() {
 
 BuiltMesh inlaneGuides() {
     const LowerLeft left = lowerLeft();
-    MeshBuilder mesh("pln", "InlaneGuides", kWallMaterial);
-    mesh.slab(left.dividerAndGuide, kWallThickness, 0.0f, kWallHeight);
-    mesh.slab(mirrored(left.dividerAndGuide), kWallThickness, 0.0f, kWallHeight);
+    MeshBuilder mesh("pln", "InlaneGuides", kGuideMaterial);
+    mesh.slab(left.dividerAndGuide, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab(mirrored(left.dividerAndGuide), kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -230,6 +244,9 @@ constexpr float kLaneWallTopZ = -14.5f;
 // The plunger plate faces up the lane just below the new-ball start (z -2.0), so a
 // new ball rolls the 0.09 onto it and rests.
 constexpr float kPlungerZ = -1.7f;
+// The outer wall stands above the highest a ball can be: on top of the ramp (1.0) its
+// top is at 1.471.
+constexpr float kOuterWallHeight = 1.6f;
 // Quarter arcs at the top corners, from the lane's top round to the top wall.
 constexpr float kTopArcRadius = 3.0f;
 
@@ -270,7 +287,7 @@ BuiltMesh outerWall() {
     loop.push_back(loop.front());
     // Walking the rim clockwise, the playfield is on the right.
     MeshBuilder mesh("pln", "OuterWall", kWallMaterial);
-    mesh.wall(loop, 0.0f, kWallHeight, WallSides::right);
+    mesh.wall(loop, 0.0f, kOuterWallHeight, WallSides::right);
     return std::move(mesh).finish();
 }
 
@@ -280,15 +297,33 @@ BuiltMesh laneWall() {
     return std::move(mesh).finish();
 }
 
+// Guards over the outlanes: a short wall falling from the outer wall towards the
+// divider's top turns a ball that runs down along the outer wall into the inlane; the
+// gap between the guard's foot and the divider's top still lets a ball into the
+// outlane. On the right the guard hangs from the launcher lane's wall under the
+// target bank, whose front turns a ball away from the outlane above it.
+constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
+constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
+constexpr PlanePoint kRightGuardFoot{9.55f, -7.2f};
+
+
 // A guide hanging from the top wall at 45 degrees: a launched ball that comes round
 // the top-right arc and runs left along the top meets it and is turned down into the
 // pop bumpers, instead of running on round the top-left arc and down the left side.
 constexpr PlanePoint kTopGuideTop{6.3f, frame::kTopZ};
 constexpr PlanePoint kTopGuideFoot{4.7f, frame::kTopZ + 1.6f};
 
+// A second guide, right of the ramp's U: a launch too weak to reach the top guide
+// falls off the top-right arc and across the top towards the upper left; this guide
+// turns it down past the bumpers towards the ramp's mouth instead of into the left
+// gutter, which leads to the left outlane.
+constexpr PlanePoint kUpperGuideFoot{3.95f, -17.2f};
+constexpr PlanePoint kUpperGuideTop{4.55f, -18.4f};
+
 BuiltMesh topGuide() {
-    MeshBuilder mesh("pln", "TopGuide", kWallMaterial);
-    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kWallHeight);
+    MeshBuilder mesh("pln", "TopGuide", kGuideMaterial);
+    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -301,45 +336,41 @@ BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
     std::vector<PlanePoint> outline = arcPoints(centre, kBumperRadius, 0.0f, 2.0f * kPi, kBumperSides);
     outline.pop_back();  // the last point closes the circle onto the first
     MeshBuilder mesh("bmp", name, kPopBumperMaterial);
-    mesh.prism(outline, 0.0f, kWallHeight, false);
+    mesh.prism(outline, 0.0f, kBumperHeight, false);
     return std::move(mesh).finish();
 }
 
 // ---------------------------------------------------------------------------------
-// The 500-point standup target: a plate at the back of a short pocket in a bank on
-// the right, against the lane wall. The pocket points at the left flipper, whose
-// shots from mid-arm go up and to the right along it; a ball falling from above
-// meets the bank's sloping top instead and is turned back into the playfield.
+// The 500-point standup target: a long plate standing just proud of the front of a
+// bank on the right, against the lane wall. The front faces the left flipper, whose
+// shots from mid-arm go up and to the right onto it; the plate is long enough that a
+// shot goes onto it at either of two neighbouring steps of press timing (the aim moves
+// 6 to 9 degrees a step there). A ball falling from above meets the bank's sloping
+// top instead and is turned back into the playfield.
 
-constexpr PlanePoint kBankFoot{kLaneWallX, -8.6f};  // where the bank's front meets the lane wall
-constexpr PlanePoint kBankTop{kLaneWallX, -11.4f};  // where its top side meets the lane wall
+constexpr PlanePoint kBankFoot{kLaneWallX, -7.7f};  // where the bank's front meets the lane wall
+constexpr PlanePoint kBankTop{kLaneWallX, -10.5f};  // where its top side meets the lane wall
 constexpr PlanePoint kBankFrontDirection{-0.8f, -0.6f};  // from the foot along the front, up to the left
 constexpr float kBankFrontLength = 2.0f;
-constexpr float kPocketWidth = 0.75f;  // room for the ball (0.42) to come in at a slant
-constexpr float kPocketDepth = 0.5f;
+// The plate, along the front from the foot, and how far it stands in front of it: a
+// ball meets the plate first, well outside the step's window for ties.
+constexpr float kPlateFrom = 0.12f;
+constexpr float kPlateTo = 1.88f;
+constexpr float kPlateStandOff = 0.01f;
 constexpr float kTargetHeight = 0.6f;
 
 struct TargetBank {
     PlanePoint frontLeft;   ///< left end of the front
-    PlanePoint mouthRight;  ///< the pocket's mouth on the front
-    PlanePoint mouthLeft;
-    PlanePoint plateRight;  ///< the target plate at the back of the pocket
+    PlanePoint plateRight;  ///< the target plate's ends
     PlanePoint plateLeft;
-    Vector3 facing;  ///< out of the pocket, towards the left flipper
+    Vector3 facing;  ///< out of the front, towards the left flipper
 };
 
 TargetBank targetBank() {
-    const PlanePoint frontLeft = offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength);
-    const PlanePoint mouthCentre = offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength / 2.0f);
     const PlanePoint out = leftOf(kBankFrontDirection);  // walking up the front, the playfield is on the left
-    const PlanePoint mouthRight = offsetBy(mouthCentre, kBankFrontDirection, -kPocketWidth / 2.0f);
-    const PlanePoint mouthLeft = offsetBy(mouthCentre, kBankFrontDirection, kPocketWidth / 2.0f);
-    return {frontLeft,
-            mouthRight,
-            mouthLeft,
-            offsetBy(mouthRight, out, -kPocketDepth),
-            offsetBy(mouthLeft, out, -kPocketDepth),
-            {out.x, 0.0f, out.z}};
+    const PlanePoint plateRight = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateFrom), out, kPlateStandOff);
+    const PlanePoint plateLeft = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateTo), out, kPlateStandOff);
+    return {offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength), plateRight, plateLeft, {out.x, 0.0f, out.z}};
 }
 
 BuiltMesh standupTarget() {
@@ -352,64 +383,97 @@ BuiltMesh standupTarget() {
 
 BuiltMesh targetBankWalls() {
     const TargetBank bank = targetBank();
-    MeshBuilder mesh("pln", "TargetBank", kWallMaterial);
-    const PlanePoint inside = kBankTop;
-    wallFacingAway(mesh, kBankFoot, bank.mouthRight, inside);
-    wallFacingAway(mesh, bank.mouthLeft, bank.frontLeft, inside);
+    MeshBuilder mesh("pln", "TargetBank", kBankMaterial);
+    wallFacingAway(mesh, kBankFoot, bank.frontLeft, kBankTop);
     wallFacingAway(mesh, bank.frontLeft, kBankTop, kBankFoot);
-    // The pocket's sides face into the pocket.
-    wallFacingAway(mesh, bank.mouthRight, bank.plateRight, kBankFoot);
-    wallFacingAway(mesh, bank.mouthLeft, bank.plateLeft, bank.frontLeft);
-    // The top, around the pocket: on its right, behind the plate, and on its left.
-    mesh.cap({bank.plateRight, kBankFoot, bank.mouthRight}, kWallHeight, kUp);
-    mesh.cap({bank.plateRight, kBankTop, kBankFoot}, kWallHeight, kUp);
-    mesh.cap({bank.plateLeft, kBankTop, bank.plateRight}, kWallHeight, kUp);
-    mesh.cap({bank.plateLeft, bank.frontLeft, kBankTop}, kWallHeight, kUp);
-    mesh.cap({bank.plateLeft, bank.mouthLeft, bank.frontLeft}, kWallHeight, kUp);
+    mesh.cap({kBankFoot, bank.frontLeft, kBankTop}, kWallHeight, kUp);
+    return std::move(mesh).finish();
+}
+
+BuiltMesh outlaneGuards() {
+    MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
+    mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kBankFoot.z}}, kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 
 // ---------------------------------------------------------------------------------
 // The ramp. Its mouth (x 3.0 to 4.08 at z -9.2) lies inside the box that lifts the
-// ball onto the ramp's height layer; it climbs to 1.4, runs up the table, turns left
-// in a U near z -16 and comes back down along x 1.11 to 2.19, high over the
-// playfield, dropping to the floor only at its end in the left inlane, inside the box
-// that puts the ball back on the floor.
+// ball onto the ramp's height layer; it runs low up the table, climbs to 0.7, turns
+// left in a U near z -16 climbing on to 1.1 and comes back along x 1.11 to 2.19, high
+// over the playfield, falling to the floor at its end in the left inlane, inside the
+// box that puts the ball back on the floor.
 
 constexpr float kRampHalfWidth = 0.54f;
 constexpr float kRampUpLegX = 3.54f;
 constexpr float kRampReturnLegX = 1.65f;
 constexpr float kRampMouthZ = -9.2f;
-constexpr float kRampClimbEndZ = -12.3f;
+// From the mouth the ramp runs low (below a floor ball's centre) to here: a ball is
+// lifted onto the ramp's height layer after the step that takes it into the lifting
+// box, and its next step still runs at floor height, so a shot of up to 45 units/s
+// is still over the low run when it rides the ramp's height, and rises onto it by no
+// more than its radius.
+constexpr float kRampLowRunEndZ = -13.2f;
+constexpr float kRampLowRunHeight = 0.2f;
+// The low run leans this far to the left over its length (5 degrees), between the
+// straight-up shots of the left flipper and the slanted ones of the right flipper: a
+// ball from either comes in at a few degrees to the rails and glances along them.
+constexpr float kRampLeanShift = 0.3f;
+constexpr float kRampUpperUpLegX = kRampUpLegX - kRampLeanShift;
 constexpr float kRampTurnZ = -15.5f;
-constexpr float kRampDescentZ = -8.6f;
+constexpr float kRampDescentZ = -11.0f;
 constexpr float kRampEndZ = -4.75f;
-constexpr float kRampHeight = 1.4f;
-// Treads per slope. A step of 1.4 / 35 = 0.04 keeps a riser's top out of the reach
+// The ramp climbs gently through the rest of the up-leg and the U, so that even a
+// hard shot rises by less than its radius in a step: to this height at the U's start
+// and to the top at its end. The return leg comes down as gently.
+constexpr float kRampUpLegTopHeight = 0.6f;
+constexpr float kRampHeight = 1.0f;
+constexpr float kRampEndHeight = 0.04f;
+// Treads per slope. A step of at most 0.04 keeps a riser's top out of the reach
 // (0.209) of a ball riding 0.261 above the tread on top of it, even where the height
 // map blends the two treads and lowers the ball by up to one step.
-constexpr int kRampSlopeTreads = 34;
-constexpr int kRampTurnTreads = 16;
+constexpr int kRampLowRunTreads = 7;
+constexpr int kRampClimbTreads = 10;
+constexpr int kRampTurnTreads = 24;
+constexpr int kRampDescentTreads = 28;
 // Below this height a ball on the floor (its top at 0.471, its reach 0.209 about its
 // centre at 0.261) may be under the ramp or beside it: there the ramp has no risers,
 // and its rails go down to the floor, as the ball would otherwise catch on them.
 constexpr float kRampLowHeight = 0.6f;
-// The rails stand 0.7 above the treads (the ball's top is 0.471 above them).
-constexpr float kRailHeight = 0.7f;
+// Along the whole up-leg the rails reach the floor. A ball is lifted onto the ramp's
+// height layer after the step that takes it into the lifting box, and its next step
+// still runs at floor height, under the rails' lifted bottoms: inside these fences
+// even a hard shot (2.2 units a step) stays on the ramp. Under the up-leg they close a
+// channel that is open only at its two ends.
+constexpr std::size_t kRampUpLegTreads = kRampLowRunTreads + kRampClimbTreads;
+// The rails stand 0.5 above the treads: the ball's top is 0.471 above them, and the
+// rail's top edge stays beyond its reach (0.209 from its centre, 0.261 up). Low
+// rails let the ball be seen riding the U from the player's end.
+constexpr float kRailHeight = 0.5f;
 constexpr float kRailThickness = 0.04f;
 // Blocks beside the ramp's mouth keep a ball on the floor out of the lifting box
 // everywhere but between the rails (the box reaches 0.211 beyond its sides).
 constexpr float kMouthBlockWidth = 0.3f;
 constexpr float kMouthBlockTopZ = -10.45f;
+// Below the mouth the rails flare out into a funnel that takes in shots which would
+// just miss the mouth and turns them in at a glancing angle, so that they keep the
+// speed to ride the ramp: the rails start at these feet.
+constexpr PlanePoint kFunnelLeftFoot{2.8f, -7.4f};
+constexpr PlanePoint kFunnelRightFoot{4.45f, -7.4f};
 
 RampBuilder rampPath() {
-    constexpr float step = kRampHeight / (kRampSlopeTreads + 1);
-    RampBuilder ramp({kRampUpLegX, kRampMouthZ}, {0.0f, -1.0f}, kRampHalfWidth);
-    ramp.straight({kRampUpLegX, kRampClimbEndZ}, kRampSlopeTreads, step, kRampHeight - step);
-    ramp.straight({kRampUpLegX, kRampTurnZ}, 1, kRampHeight, kRampHeight);
-    ramp.turnLeft({(kRampUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads, kRampHeight);
+    const PlanePoint mouth{kRampUpLegX, kRampMouthZ};
+    const PlanePoint lowRunEnd{kRampUpperUpLegX, kRampLowRunEndZ};
+    const float lowStep = kRampLowRunHeight / kRampLowRunTreads;
+    const float climbStep = (kRampUpLegTopHeight - kRampLowRunHeight) / kRampClimbTreads;
+    const float descentStep = (kRampHeight - kRampEndHeight) / kRampDescentTreads;
+    RampBuilder ramp(mouth, directionBetween(mouth, lowRunEnd), kRampHalfWidth);
+    ramp.straight(lowRunEnd, kRampLowRunTreads, lowStep, kRampLowRunHeight);
+    ramp.straight({kRampUpperUpLegX, kRampTurnZ}, kRampClimbTreads, kRampLowRunHeight + climbStep, kRampUpLegTopHeight);
+    ramp.turnLeft({(kRampUpperUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads,
+                  kRampUpLegTopHeight + (kRampHeight - kRampUpLegTopHeight) / kRampTurnTreads, kRampHeight);
     ramp.straight({kRampReturnLegX, kRampDescentZ}, 1, kRampHeight, kRampHeight);
-    ramp.straight({kRampReturnLegX, kRampEndZ}, kRampSlopeTreads, kRampHeight - step, step);
+    ramp.straight({kRampReturnLegX, kRampEndZ}, kRampDescentTreads, kRampHeight - descentStep, kRampEndHeight);
     return ramp;
 }
 
@@ -421,26 +485,33 @@ BuiltMesh rampSurface() {
 
 BuiltMesh rampRails() {
     MeshBuilder mesh("pln", "RampRails", kRailMaterial);
-    rampPath().buildRails(mesh, kRailHeight, kRailThickness, kRampLowHeight);
+    rampPath().buildRails(mesh, {.height = kRailHeight,
+                                 .thickness = kRailThickness,
+                                 .lowHeight = kRampLowHeight,
+                                 .fencedTreads = kRampUpLegTreads,
+                                 .leftFlareFoot = kFunnelLeftFoot,
+                                 .rightFlareFoot = kFunnelRightFoot});
     return std::move(mesh).finish();
 }
 
 BuiltMesh rampMouthBlocks() {
     const float leftRailOutside = kRampUpLegX - kRampHalfWidth - kRailThickness / 2.0f;
     const float rightRailOutside = kRampUpLegX + kRampHalfWidth + kRailThickness / 2.0f;
-    // The top of each block falls at 45 degrees away from the rail, so that a ball
-    // landing on it rolls off instead of resting there.
+    // Each block's inner side runs along the leaning rail, its outer side straight up.
+    const float lean = kRampLeanShift * (kMouthBlockTopZ - kRampMouthZ) / (kRampLowRunEndZ - kRampMouthZ);
+    // The top of each block falls away from the rail, so that a ball landing on it
+    // rolls off instead of resting there.
     const float fall = kMouthBlockWidth;
-    MeshBuilder mesh("pln", "RampMouthBlocks", kWallMaterial);
+    MeshBuilder mesh("pln", "RampMouthBlocks", kRailMaterial);
     mesh.prism({{leftRailOutside - kMouthBlockWidth, kRampMouthZ},
                 {leftRailOutside, kRampMouthZ},
-                {leftRailOutside, kMouthBlockTopZ},
+                {leftRailOutside - lean, kMouthBlockTopZ},
                 {leftRailOutside - kMouthBlockWidth, kMouthBlockTopZ + fall}},
                0.0f, kWallHeight, false);
     mesh.prism({{rightRailOutside, kRampMouthZ},
                 {rightRailOutside + kMouthBlockWidth, kRampMouthZ},
                 {rightRailOutside + kMouthBlockWidth, kMouthBlockTopZ + fall},
-                {rightRailOutside, kMouthBlockTopZ}},
+                {rightRailOutside - lean, kMouthBlockTopZ}},
                0.0f, kWallHeight, false);
     return std::move(mesh).finish();
 }
@@ -465,6 +536,26 @@ BuiltMesh orientationMark() {
     mesh.triangle({4.75f, kMarkerHeight, -0.5f}, {5.25f, kMarkerHeight, -0.5f}, {5.0f, kMarkerHeight, -1.5f}, kUp);
     return std::move(mesh).finish();
 }
+// Arrows painted on the floor down the lanes beside the flippers, like the mark: red
+// down the outlanes, which drain, green down the inlanes, which lead to the flippers.
+constexpr float kArrowLength = 0.7f;
+constexpr float kArrowHalfWidth = 0.16f;
+constexpr PlanePoint kOutlaneArrowTip{0.5f, -3.2f};
+constexpr PlanePoint kInlaneArrowTip{2.55f, -3.4f};
+
+void arrow(MeshBuilder& mesh, const PlanePoint& tip, const PlanePoint& pointing) {
+    const PlanePoint back = offsetBy(tip, pointing, -kArrowLength);
+    const PlanePoint side = leftOf(pointing);
+    mesh.triangle(atHeight(tip, kMarkerHeight), atHeight(offsetBy(back, side, kArrowHalfWidth), kMarkerHeight),
+                  atHeight(offsetBy(back, side, -kArrowHalfWidth), kMarkerHeight), kUp);
+}
+
+BuiltMesh laneMarks(const char* name, int materialNumber, const PlanePoint& leftTip, const PlanePoint& pointing) {
+    MeshBuilder mesh("pln", name, materialNumber);
+    arrow(mesh, leftTip, pointing);
+    arrow(mesh, mirrored(leftTip), {-pointing.x, pointing.z});
+    return std::move(mesh).finish();
+}
 }  // namespace
 
 Table buildTable() {
@@ -481,6 +572,7 @@ Table buildTable() {
     table.meshes.push_back(laneWall());
     table.meshes.push_back(topGuide());
     table.meshes.push_back(inlaneGuides());
+    table.meshes.push_back(outlaneGuards());
     table.meshes.push_back(slingshotFrames());
     table.meshes.push_back(slingshot("LeftSlingshot", false));
     table.meshes.push_back(slingshot("RightSlingshot", true));
@@ -491,5 +583,7 @@ Table buildTable() {
     table.meshes.push_back(rampMouthBlocks());
     table.meshes.push_back(rampSurface());
     table.meshes.push_back(rampRails());
+    table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));
+    table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
     return table;
 }

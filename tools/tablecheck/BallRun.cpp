@@ -1,0 +1,160 @@
+#include "tools/tablecheck/BallRun.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "tools/tablebuilder/TableFrame.h"
+#include "tools/tablecheck/FaultProbe.h"
+
+namespace {
+
+constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
+constexpr float kNearExit = 0.5f;     // units round the ramp's exit box a ride may end
+
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+bool nearRampExit(const Vector3& p) {
+    const BoundingBox& exit = table_frame::kFloorLayerBoxRampExit;
+    return p.x >= exit.min.x - kNearExit && p.x <= exit.max.x + kNearExit && p.z >= exit.min.z - kNearExit &&
+           p.z <= exit.max.z + kNearExit;
+}
+
+// The line across the table below which a ball has passed the flippers.
+float flipperLineZ(const Level& level) {
+    return std::max({level.leftFlipper->tip().z, level.rightFlipper->tip().z, level.leftFlipper->pivot().z,
+                     level.rightFlipper->pivot().z});
+}
+
+// Keeps the score of the mission's targets and of the mission across one step.
+class TargetTally {
+public:
+    TargetTally(const Game& game, BallRecord& record) : mission(game.currentMission()), out(&record) {
+        if (mission == nullptr) return;
+        out->targetPoints.assign(mission->targets.size(), 0);
+        out->targetHits.assign(mission->targets.size(), 0);
+        for (const Target& target : mission->targets) hitsBefore.push_back(target.hits);
+    }
+
+    void afterStep(const Game& game) {
+        if (mission == nullptr) return;
+        for (size_t k = 0; k < mission->targets.size(); ++k) {
+            const int hits = mission->targets[k].hits - hitsBefore[k];
+            out->targetHits[k] += hits;
+            out->targetPoints[k] += hits * mission->targets[k].points;
+            hitsBefore[k] = mission->targets[k].hits;
+        }
+        if (game.currentMission() == nullptr) {
+            ++out->missions;
+            mission = nullptr;
+        }
+    }
+
+private:
+    const Mission* mission;
+    BallRecord* out;
+    std::vector<int> hitsBefore;
+};
+
+void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay& table, const FlipperKeys& keys,
+               const StepResult& path) {
+    const Ball& ball = table.ball();
+    const Vector3& p = ball.position();
+    const Vector3& v = ball.velocity();
+    std::fprintf(trace, "%s seed %u step %d at %.4f %.4f %.4f velocity %.4f %.4f layer %d flippers %c%c %.2f %.2f\n",
+                 policyName(plan.policy), plan.seed, step, static_cast<double>(p.x), static_cast<double>(p.y),
+                 static_cast<double>(p.z), static_cast<double>(v.x), static_cast<double>(v.z), ball.layer(),
+                 keys.left ? 'L' : '-', keys.right ? 'R' : '-', static_cast<double>(table.world().leftAngle()),
+                 static_cast<double>(table.world().rightAngle()));
+    for (const Segment& segment : path.segments) {
+        if (segment.meshIndex < 0) continue;
+        std::fprintf(trace, "    met %s at %.4f %.4f\n", table.level().meshes[segment.meshIndex]->name().c_str(),
+                     static_cast<double>(segment.to.x), static_cast<double>(segment.to.z));
+    }
+}
+
+}  // namespace
+
+DrainRegion drainRegion(const Level& level, float x) {
+    if (x < level.leftFlipper->pivot().x) return DrainRegion::leftOutlane;
+    if (x < level.leftFlipper->tip().x) return DrainRegion::underLeftArm;
+    if (x <= level.rightFlipper->tip().x) return DrainRegion::betweenTips;
+    if (x <= level.rightFlipper->pivot().x) return DrainRegion::underRightArm;
+    return DrainRegion::rightOutlane;
+}
+
+BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPlan& plan, DensityGrid& density,
+                    std::FILE* trace) {
+    BallRecord record;
+    record.policy = plan.policyIndex;
+    record.ball = plan.ball;
+    record.seed = plan.seed;
+    record.contacts.assign(table.level().meshes.size(), 0);
+
+    table.newBall();
+    std::mt19937 random(plan.seed);
+    std::uniform_real_distribution<float> launchSpeed(options.launchLow, options.launchHigh);
+    Policy policy(plan.policy, table.level(), table.world().tableNormal(), random);
+    FaultProbe probe(table, options.slowStepMs);
+    TargetTally tally(table.game(), record);
+    const float lineZ = flipperLineZ(table.level());
+    const int stepLimit = static_cast<int>(options.ballSeconds * TablePlay::kStepsPerSecond);
+
+    int firstLaunch = -1;
+    record.ending = Ending::timedOut;
+    record.drainPoint = table.ball().position();
+    bool crossedLine = false;
+    int step = 0;
+    for (; step - std::max(firstLaunch, 0) < stepLimit; ++step) {
+        const FlipperKeys keys = policy.next(table.world());
+        probe.before();
+        const int layerBefore = table.ball().layer();
+        const Vector3 from = table.ball().position();
+        const double started = cpuMilliseconds();
+        const StepResult& path = table.step(keys);
+        const double took = cpuMilliseconds() - started;
+
+        for (const Segment& segment : path.segments) {
+            if (segment.meshIndex >= 0) ++record.contacts[segment.meshIndex];
+        }
+        tally.afterStep(table.game());
+        if (table.drained()) {
+            record.ending = Ending::drained;
+            if (!crossedLine) record.drainPoint = from;
+            break;
+        }
+        if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
+        const Vector3& p = table.ball().position();
+        if (probe.after(took, step)) {
+            record.ending =
+                std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress
+                    ? Ending::stuck
+                    : Ending::broken;
+            break;
+        }
+        if (firstLaunch >= 0) density.add(p);
+        const int layer = table.ball().layer();
+        if (layerBefore == 0 && layer == 1) ++record.layerOneEntries;
+        if (layerBefore == 1 && layer == 0 && nearRampExit(p)) ++record.rampRides;
+        if (from.z < lineZ && p.z >= lineZ && !crossedLine) {
+            crossedLine = true;
+            record.drainPoint = from + ((lineZ - from.z) / (p.z - from.z)) * (p - from);
+        }
+        if (p.z < lineZ) crossedLine = false;  // back up the table: the next crossing counts
+        if (table.touchedLauncher() && length(table.ball().velocity()) < kStillSpeed) {
+            table.game().launch(launchSpeed(random));
+            if (firstLaunch < 0) firstLaunch = step;
+        }
+    }
+    record.lifeSteps = firstLaunch < 0 ? 0 : step - firstLaunch;
+    record.region = drainRegion(table.level(), record.drainPoint.x);
+    record.points = table.game().player().score();
+    record.faults = probe.faults();
+    return record;
+}

@@ -1,0 +1,281 @@
+#include "tools/tablecheck/CheckReport.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr double kStepSeconds = 1.0 / 30.0;
+
+// What the balls of one policy add up to.
+struct PolicySummary {
+    int balls = 0;
+    std::array<int, 4> endings{};
+    std::array<int, kDrainRegions> drains{};
+    std::vector<int> lives;   // steps, sorted
+    std::vector<int> points;  // sorted
+    long long pointsTotal = 0;
+    std::vector<long long> targetPoints, targetHits, contacts;
+    int missions = 0, layerOneEntries = 0, rampRides = 0;
+    std::array<int, kFaultKinds> faultBalls{};
+};
+
+void addUp(std::vector<long long>& total, const std::vector<int>& values) {
+    if (total.size() < values.size()) total.resize(values.size(), 0);
+    for (size_t k = 0; k < values.size(); ++k) total[k] += values[k];
+}
+
+PolicySummary summarise(const CheckReport& report, int policy) {
+    PolicySummary s;
+    s.contacts.assign(report.meshNames.size(), 0);
+    s.targetPoints.assign(report.targetValues.size(), 0);
+    s.targetHits.assign(report.targetValues.size(), 0);
+    for (const BallRecord& r : report.records) {
+        if (r.policy != policy) continue;
+        ++s.balls;
+        ++s.endings[static_cast<size_t>(r.ending)];
+        if (r.ending == Ending::drained) ++s.drains[static_cast<size_t>(r.region)];
+        s.lives.push_back(r.lifeSteps);
+        s.points.push_back(r.points);
+        s.pointsTotal += r.points;
+        addUp(s.targetPoints, r.targetPoints);
+        addUp(s.targetHits, r.targetHits);
+        addUp(s.contacts, r.contacts);
+        s.missions += r.missions;
+        s.layerOneEntries += r.layerOneEntries;
+        s.rampRides += r.rampRides;
+        for (const Fault& f : r.faults) ++s.faultBalls[static_cast<size_t>(f.kind)];
+    }
+    std::sort(s.lives.begin(), s.lives.end());
+    std::sort(s.points.begin(), s.points.end());
+    return s;
+}
+
+// The value at a fraction of a sorted list (nearest rank); 0 for none.
+int quantile(const std::vector<int>& sorted, double fraction) {
+    if (sorted.empty()) return 0;
+    const size_t k = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(k, sorted.size() - 1)];
+}
+
+double seconds(int steps) { return steps * kStepSeconds; }
+
+std::string meshLabel(const CheckReport& report, int mesh) {
+    if (mesh < 0 || mesh >= static_cast<int>(report.meshNames.size())) return "-";
+    return report.meshNames[static_cast<size_t>(mesh)] + " (#" + std::to_string(mesh) + ")";
+}
+
+std::string jsonText(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+const char* sideName(int side) { return side == 0 ? "left" : "right"; }
+
+// One character per shot for the text maps.
+char shotMark(const FlipperShot& shot) {
+    if (shot.inside || shot.through) return 'X';
+    if (shot.outcome == ShotOutcome::notCradled) return '?';
+    if (shot.outcome == ShotOutcome::cradledAgain) return 'c';
+    if (shot.drained) return shot.outcome == ShotOutcome::struck ? 'd' : '.';
+    return shot.highestZ < -10.0f ? '^' : (shot.outcome == ShotOutcome::struck ? 's' : 'r');
+}
+
+void printShots(std::FILE* out, const char* title, const std::vector<FlipperShot>& shots) {
+    std::fprintf(out, "  %-24s ", title);
+    for (const FlipperShot& shot : shots) std::fputc(shotMark(shot), out);
+    std::fputc('\n', out);
+}
+
+void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
+    std::fprintf(out, "  %-20s %-7s seed %u step %d at (%.3f, %.3f, %.3f)", faultName(f.kind),
+                 report.policies[static_cast<size_t>(r.policy)].c_str(), r.seed, f.step,
+                 static_cast<double>(f.position.x), static_cast<double>(f.position.y),
+                 static_cast<double>(f.position.z));
+    if (f.mesh >= 0) std::fprintf(out, " %s", meshLabel(report, f.mesh).c_str());
+    std::fputc('\n', out);
+}
+
+}  // namespace
+
+int CheckReport::faultCount() const {
+    int count = probed ? probes.faults() : 0;
+    for (const BallRecord& r : records) count += static_cast<int>(r.faults.size());
+    return count;
+}
+
+void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out) {
+    std::fprintf(out, "tablecheck %s: %d balls per policy from seed %u\n", report.level.c_str(), report.ballsPerPolicy,
+                 report.seed);
+    for (size_t p = 0; p < report.policies.size(); ++p) {
+        const PolicySummary s = summarise(report, static_cast<int>(p));
+        std::fprintf(out, "\npolicy %s: %d balls: %d drained, %d stuck, %d timed out, %d broken\n",
+                     report.policies[p].c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
+        std::fprintf(out, "  ball life (s): median %.1f, quartiles %.1f to %.1f, longest %.1f\n",
+                     seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)),
+                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()));
+        std::fprintf(out, "  drains:");
+        for (int k = 0; k < kDrainRegions; ++k) {
+            std::fprintf(out, "%s %s %d", k == 0 ? "" : ",", regionName(static_cast<DrainRegion>(k)), s.drains[k]);
+        }
+        std::fprintf(out, "\n  points per ball: mean %.1f, median %d, most %d\n",
+                     s.balls == 0 ? 0.0 : static_cast<double>(s.pointsTotal) / s.balls, quantile(s.points, 0.5),
+                     s.points.empty() ? 0 : s.points.back());
+        for (size_t t = 0; t < s.targetPoints.size(); ++t) {
+            std::fprintf(out, "    target #%zu (%d points): %lld hits, %lld points\n", t + 1,
+                         t < report.targetValues.size() ? report.targetValues[t] : 0, s.targetHits[t],
+                         s.targetPoints[t]);
+        }
+        std::fprintf(out, "  missions completed %d, layer-1 entries %d, full ramp rides %d\n", s.missions,
+                     s.layerOneEntries, s.rampRides);
+        std::fprintf(out, "  contacts per mesh:\n");
+        for (size_t m = 0; m < s.contacts.size(); ++m) {
+            if (s.contacts[m] > 0)
+                std::fprintf(out, "    %-40s %lld\n", meshLabel(report, static_cast<int>(m)).c_str(), s.contacts[m]);
+        }
+        std::fprintf(out, "  balls with a fault:");
+        bool any = false;
+        for (int k = 0; k < kFaultKinds; ++k) {
+            if (s.faultBalls[k] == 0) continue;
+            std::fprintf(out, "%s %s %d", any ? "," : "", faultName(static_cast<FaultKind>(k)), s.faultBalls[k]);
+            any = true;
+        }
+        std::fprintf(out, "%s\n", any ? "" : " none");
+    }
+
+    if (report.probed) {
+        std::fprintf(out,
+                     "\nflippers (X into or through the bar, ^ up past z -10, s struck, r rolled off, "
+                     "d struck and drained, . drained, c cradled again, ? no cradle):\n");
+        for (int side = 0; side < 2; ++side) {
+            const std::string cradleTitle = std::string(sideName(side)) + " cradle, release 1-12";
+            const std::string aimTitle = std::string(sideName(side)) + " inlane, press 0-59";
+            printShots(out, cradleTitle.c_str(), report.probes.cradle[side]);
+            printShots(out, aimTitle.c_str(), report.probes.aimMap[side]);
+        }
+    }
+
+    const int faults = report.faultCount();
+    std::fprintf(out, "\nfaults: %d\n", faults);
+    int shown = 0;
+    for (const BallRecord& r : report.records) {
+        for (const Fault& f : r.faults) {
+            if (shown++ < faultsShown) printFaultLine(out, report, r, f);
+        }
+    }
+    if (shown > faultsShown) std::fprintf(out, "  ... and %d more (all of them with --json)\n", shown - faultsShown);
+}
+
+namespace {
+
+// One policy's figures, as one JSON object without its closing brace.
+void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
+    const PolicySummary s = summarise(report, static_cast<int>(p));
+    std::fprintf(
+        out, "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
+        jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
+    std::fprintf(out,
+                 "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, "
+                 "\"longest\": %.3f},\n",
+                 seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)), seconds(quantile(s.lives, 0.75)),
+                 seconds(s.lives.empty() ? 0 : s.lives.back()));
+    std::fprintf(out, "     \"drains\": {");
+    for (int k = 0; k < kDrainRegions; ++k) {
+        std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
+                     s.drains[k]);
+    }
+    std::fprintf(out, "},\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
+                 quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
+    std::fprintf(out, "     \"targets\": [");
+    for (size_t t = 0; t < s.targetPoints.size(); ++t) {
+        std::fprintf(out, "%s{\"target\": %zu, \"hits\": %lld, \"points\": %lld}", t == 0 ? "" : ", ", t + 1,
+                     s.targetHits[t], s.targetPoints[t]);
+    }
+    std::fprintf(out, "],\n     \"missionsCompleted\": %d, \"layerOneEntries\": %d, \"fullRampRides\": %d,\n",
+                 s.missions, s.layerOneEntries, s.rampRides);
+    std::fprintf(out, "     \"contacts\": {");
+    bool first = true;
+    for (size_t m = 0; m < s.contacts.size(); ++m) {
+        if (s.contacts[m] == 0) continue;
+        std::fprintf(out, "%s%s: %lld", first ? "" : ", ", jsonText(meshLabel(report, static_cast<int>(m))).c_str(),
+                     s.contacts[m]);
+        first = false;
+    }
+    std::fprintf(out, "},\n     \"ballsWithFault\": {");
+    for (int k = 0; k < kFaultKinds; ++k) {
+        std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(faultName(static_cast<FaultKind>(k))).c_str(),
+                     s.faultBalls[k]);
+    }
+}
+
+void printJsonFlippers(const CheckReport& report, std::FILE* out) {
+    std::fprintf(out, "  \"flippers\": {\n");
+    for (int side = 0; side < 2; ++side) {
+        std::fprintf(out, "    %s: {\n", jsonText(sideName(side)).c_str());
+        const std::vector<FlipperShot>* lists[2] = {&report.probes.cradle[side], &report.probes.aimMap[side]};
+        const char* names[2] = {"cradle", "aimMap"};
+        for (int l = 0; l < 2; ++l) {
+            std::fprintf(out, "      \"%s\": [", names[l]);
+            for (size_t k = 0; k < lists[l]->size(); ++k) {
+                const FlipperShot& shot = (*lists[l])[k];
+                std::fprintf(out,
+                             "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
+                             "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"drained\": %s%s%s}",
+                             k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
+                             shot.inside ? "true" : "false", shot.through ? "true" : "false", shot.faultStep,
+                             static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
+                             shot.drained ? "true" : "false", shot.drained ? ", \"region\": " : "",
+                             shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
+            }
+            std::fprintf(out, "]%s\n", l == 0 ? "," : "");
+        }
+        std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
+    }
+    std::fprintf(out, "  },\n");
+}
+
+// The faults' list, without its closing bracket; true when it is empty.
+bool printJsonFaults(const CheckReport& report, std::FILE* out) {
+    bool first = true;
+    for (const BallRecord& r : report.records) {
+        for (const Fault& f : r.faults) {
+            std::fprintf(out,
+                         "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
+                         "\"z\": %.4f, \"mesh\": %s}",
+                         first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
+                         jsonText(report.policies[static_cast<size_t>(r.policy)]).c_str(), r.seed, f.step,
+                         static_cast<double>(f.position.x), static_cast<double>(f.position.y),
+                         static_cast<double>(f.position.z), jsonText(meshLabel(report, f.mesh)).c_str());
+            first = false;
+        }
+    }
+    return first;
+}
+
+}  // namespace
+
+void printJsonReport(const CheckReport& report, std::FILE* out) {
+    std::fprintf(out, "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"policies\": [\n",
+                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy);
+    for (size_t p = 0; p < report.policies.size(); ++p) {
+        printJsonPolicy(report, p, out);
+        std::fprintf(out, "}}%s\n", p + 1 < report.policies.size() ? "," : "");
+    }
+    std::fprintf(out, "  ],\n");
+    if (report.probed) printJsonFlippers(report, out);
+    std::fprintf(out, "  \"faultCount\": %d,\n  \"faults\": [", report.faultCount());
+    const bool none = printJsonFaults(report, out);
+    std::fprintf(out, "%s]\n}\n", none ? "" : "\n  ");
+}

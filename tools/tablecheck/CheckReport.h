@@ -1,0 +1,30 @@
+#pragma once
+// The checker's report: every ball's record in the order of the plan (policy by
+// policy, ball by ball), the flipper probes and the table's names, printed as text or
+// JSON. Nothing in it depends on how many workers played the balls.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/tablecheck/BallRecord.h"
+#include "tools/tablecheck/FlipperProbe.h"
+
+struct CheckReport {
+    std::string level;
+    std::uint32_t seed = 0;
+    int ballsPerPolicy = 0;
+    std::vector<std::string> policies;
+    std::vector<std::string> meshNames;
+    std::vector<int> targetValues;    ///< points of each target of the mission
+    std::vector<BallRecord> records;  ///< policy-major
+    bool probed = false;
+    FlipperProbes probes;
+
+    // Faults of all balls plus flipper-probe shots that went into or through a bar.
+    int faultCount() const;
+};
+
+void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out);
+void printJsonReport(const CheckReport& report, std::FILE* out);

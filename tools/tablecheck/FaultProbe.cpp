@@ -1,0 +1,102 @@
+#include "tools/tablecheck/FaultProbe.h"
+
+#include <cmath>
+
+#include "tools/tablebuilder/TableFrame.h"
+#include "tools/tablecheck/TriangleDistance.h"
+
+namespace {
+
+constexpr float kInsideDepth = 0.02f;                             // deeper than this into a surface is inside it
+constexpr float kProgressRadius = 0.3f;                           // a ball that stays within this circle ...
+constexpr int kNoProgressSteps = 5 * TablePlay::kStepsPerSecond;  // ... this long makes no progress
+constexpr int kNearLauncherSteps = TablePlay::kStepsPerSecond;    // since it last touched the launcher
+
+bool isFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool inside(const BoundingBox& box, const Vector3& p, float margin) {
+    return p.x >= box.min.x - margin && p.x <= box.max.x + margin && p.y >= box.min.y - margin &&
+           p.y <= box.max.y + margin && p.z >= box.min.z - margin && p.z <= box.max.z + margin;
+}
+
+}  // namespace
+
+FaultProbe::FaultProbe(const TablePlay& play, float slowStepMs) : table(&play), slowStep(slowStepMs) {}
+
+void FaultProbe::before() {
+    previous = table->ball().position();
+    leftBefore = placeOnArm(*table->level().leftFlipper, true, previous);
+    rightBefore = placeOnArm(*table->level().rightFlipper, false, previous);
+}
+
+void FaultProbe::report(FaultKind kind, int step, const Vector3& p, int mesh) {
+    if (seen[static_cast<int>(kind)]) return;
+    seen[static_cast<int>(kind)] = true;
+    found.push_back({kind, step, p, mesh});
+}
+
+bool FaultProbe::after(double cpuMs, int step) {
+    const Ball& ball = table->ball();
+    const Vector3 p = ball.position();
+    if (slowStep > 0 && cpuMs > slowStep) report(FaultKind::slowStep, step, p);
+    if (table->world().subStepCapReached()) report(FaultKind::subStepCap, step, p);
+    if (!isFinite(p) || !isFinite(ball.velocity())) {
+        report(FaultKind::nonFinite, step, p);
+        return true;
+    }
+    if (!inside(table->tableBox(), p, 0.0f)) {
+        report(FaultKind::outsideTable, step, p);
+        return true;
+    }
+    const int mesh = meshInside(p);
+    if (mesh >= 0) report(FaultKind::insideMesh, step, p, mesh);
+    if (throughFlipper(p)) report(FaultKind::throughFlipper, step, p);
+    if (offTheRamp(p)) report(FaultKind::offTheRamp, step, p);
+    if (std::fabs(p.y - previous.y) > ball.radius()) report(FaultKind::heightJump, step, p);
+    if (makesNoProgress(p)) {
+        report(FaultKind::noProgress, step, p);
+        return true;
+    }
+    return false;
+}
+
+// The first solid mesh the ball sinks into, or -1.
+int FaultProbe::meshInside(const Vector3& p) const {
+    const Level& level = table->level();
+    const float radius = table->ball().radius();
+    for (const auto& mesh : level.meshes) {
+        if (table->isRamp(mesh->index()) || table->isHole(mesh->index())) continue;
+        const auto* flipper = dynamic_cast<const FlipperMesh*>(mesh.get());
+        // A flipper's box is the one it was built with, not where it has turned to.
+        const bool near = flipper != nullptr ? flipper->isNear(p, radius)
+                                             : inside(BoundingBox(mesh->boxMin(), mesh->boxMax()), p, radius);
+        if (near && distanceToMesh(p, *mesh) < radius - kInsideDepth) return mesh->index();
+    }
+    return -1;
+}
+
+bool FaultProbe::throughFlipper(const Vector3& p) const {
+    const Level& level = table->level();
+    return wentThroughArm(leftBefore, placeOnArm(*level.leftFlipper, true, p)) ||
+           wentThroughArm(rightBefore, placeOnArm(*level.rightFlipper, false, p));
+}
+
+// On layer 1 the ball rides the top of the table: only a ramp may be under it, except
+// in the box that lifts it, where the ramp starts.
+bool FaultProbe::offTheRamp(const Vector3& p) const {
+    if (table->ball().layer() != 1) return false;
+    if (inside(table_frame::kRampLayerBox, {p.x, table_frame::kRampLayerBox.min.y, p.z}, table->ball().radius())) {
+        return false;
+    }
+    return !table->rampUnder(p);
+}
+
+bool FaultProbe::makesNoProgress(const Vector3& p) {
+    stepsSinceLauncher = table->touchedLauncher() ? 0 : stepsSinceLauncher + 1;
+    if (std::hypot(p.x - anchor.x, p.z - anchor.z) > kProgressRadius || stepsSinceLauncher < kNearLauncherSteps) {
+        anchor = p;
+        stillSteps = 0;
+        return false;
+    }
+    return ++stillSteps >= kNoProgressSteps;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// FaultProbe: looks at the ball after every step of one ball for the faults a table
+// can have, and keeps the first of each kind with its step and place.
+
+#include <array>
+#include <vector>
+
+#include "tools/tablecheck/ArmPlace.h"
+#include "tools/tablecheck/BallRecord.h"
+#include "tools/tablecheck/TablePlay.h"
+
+class FaultProbe {
+public:
+    FaultProbe(const TablePlay& table, float slowStepMs);
+
+    // The ball and the arms as they are before a step.
+    void before();
+    // Checks the step just taken (cpuMs: the CPU time it took). Returns true when the
+    // ball cannot be played on: broken, off the table or stuck.
+    bool after(double cpuMs, int step);
+
+    const std::vector<Fault>& faults() const { return found; }
+
+private:
+    void report(FaultKind kind, int step, const Vector3& p, int mesh = -1);
+    int meshInside(const Vector3& p) const;
+    bool throughFlipper(const Vector3& p) const;
+    bool offTheRamp(const Vector3& p) const;
+    bool makesNoProgress(const Vector3& p);
+
+    const TablePlay* table;
+    float slowStep;
+    std::array<bool, kFaultKinds> seen{};
+    std::vector<Fault> found;
+    Vector3 previous;
+    ArmPlace leftBefore, rightBefore;
+    Vector3 anchor;
+    int stillSteps = 0;
+    int stepsSinceLauncher = 0;
+};

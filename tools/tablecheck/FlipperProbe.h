@@ -1,0 +1,40 @@
+#pragma once
+// The flipper probes: the cradle test (the ball at rest in the crook of the raised
+// flipper, the key released for 1 to 12 steps and pressed again) and the aim map (a
+// ball rolling down the inlane onto the flipper, the key pressed 0 to 59 steps after
+// it was let go), each shot followed to where it goes.
+
+#include <string>
+#include <vector>
+
+#include "tools/tablecheck/BallRecord.h"
+#include "tools/tablecheck/TablePlay.h"
+
+enum class ShotOutcome { struck, rolledOff, cradledAgain, notCradled };
+const char* shotOutcomeName(ShotOutcome outcome);
+
+struct FlipperShot {
+    int timing = 0;  ///< release steps (cradle) or press step (aim map)
+    ShotOutcome outcome = ShotOutcome::rolledOff;
+    bool inside = false;    ///< a step ended with the ball inside the bar
+    bool through = false;   ///< the ball crossed the arm
+    int faultStep = -1;     ///< the first such step
+    float highestZ = 0.0f;  ///< the farthest up the table it got (lowest z)
+    int firstMesh = -1;     ///< the first mesh it met after the flipper let it go, or -1
+    bool drained = false;
+    DrainRegion region = DrainRegion::betweenTips;
+};
+
+struct FlipperProbes {
+    std::vector<FlipperShot> cradle[2];  ///< left, right
+    std::vector<FlipperShot> aimMap[2];
+    Vector3 inlaneStart[2];
+
+    int faults() const;
+};
+
+// start: where the left inlane roll starts; the right one is mirrored between the pivots.
+FlipperProbes probeFlippers(TablePlay& table, const Vector3& leftInlane);
+
+// The default left inlane start: up the table from the left pivot, on the outer side.
+Vector3 defaultInlane(const Level& level);

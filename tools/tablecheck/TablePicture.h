@@ -1,0 +1,14 @@
+#pragma once
+// The picture of a check: the table seen from above (walls, ramps, flippers, bumpers),
+// with how often the ball was in each place shaded in, where balls drained and where
+// each fault happened marked. Written as a PNG.
+
+#include <string>
+
+#include "tools/tablecheck/CheckReport.h"
+#include "tools/tablecheck/DensityGrid.h"
+#include "tools/tablecheck/TablePlay.h"
+
+// False with a message when the file cannot be written (no half-written file is left).
+bool writeTablePicture(const std::string& path, const TablePlay& table, const CheckReport& report,
+                       const DensityGrid& density, std::string& error);

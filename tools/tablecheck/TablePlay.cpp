@@ -1,0 +1,76 @@
+#include "tools/tablecheck/TablePlay.h"
+
+#include <algorithm>
+
+#include "game/Mission.h"
+#include "table/MeshKinds.h"
+
+namespace {
+constexpr float kRayFromAbove = 0.01f;  // units above the ball's centre a surface ray starts
+constexpr float kRayDepth = 5.0f;       // units below the centre it ends: under everything
+}  // namespace
+
+TablePlay::TablePlay() {
+    setHoleHitHandler([this] {
+        ++holes;
+        theGame->holeHit();
+    });
+}
+
+TablePlay::~TablePlay() { setHoleHitHandler(nullptr); }
+
+bool TablePlay::load(const char* levelFile) {
+    if (!theLevel.load(levelFile)) return false;
+    if (theLevel.leftFlipper == nullptr || theLevel.rightFlipper == nullptr || theLevel.orientation == nullptr ||
+        theLevel.launcher == nullptr) {
+        return false;
+    }
+    Vector3 low = theLevel.meshes.front()->boxMin();
+    Vector3 high = theLevel.meshes.front()->boxMax();
+    for (const auto& mesh : theLevel.meshes) {
+        Role role = Role::solid;
+        if (dynamic_cast<RampMesh*>(mesh.get()) != nullptr) role = Role::ramp;
+        if (dynamic_cast<HoleMesh*>(mesh.get()) != nullptr) role = Role::hole;
+        meshRole.push_back(role);
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], mesh->boxMin()[axis]);
+            high[axis] = std::max(high[axis], mesh->boxMax()[axis]);
+        }
+    }
+    box = BoundingBox(low, high);
+    launcherIndex = theLevel.launcher->index();
+    return true;
+}
+
+void TablePlay::newBall() {
+    theLevel.leftFlipper->returnToRest();
+    theLevel.rightFlipper->returnToRest();
+    theGame = std::make_unique<Game>();
+    theGame->bindLevel(theLevel);
+    theGame->addMission(makeTableMission());
+    theGame->newGame();
+    debug.clear();
+}
+
+const StepResult& TablePlay::step(const FlipperKeys& keys) {
+    if (keys.left) theGame->pressLeftFlipper();
+    if (keys.right) theGame->pressRightFlipper();
+    const int holesBefore = holes;
+    lastStep = theGame->world().step(kGameStep);
+    theGame->applyStep(lastStep);
+    drainedNow = holes != holesBefore;
+    launcherTouched = false;
+    for (const Segment& segment : lastStep.segments)
+        launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
+    debug.clear();
+    return lastStep;
+}
+
+bool TablePlay::rampUnder(const Vector3& p) const {
+    const Vector3 top{p.x, p.y + kRayFromAbove, p.z};
+    const Vector3 bottom{p.x, p.y - kRayDepth, p.z};
+    for (const auto& mesh : theLevel.meshes) {
+        if (isRamp(mesh->index()) && mesh->collide(top, bottom, 0.0f).t < 1.0f) return true;
+    }
+    return false;
+}

@@ -6,6 +6,7 @@
 #include "app/Display.h"
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
+#include "platform/MixerSound.h"
 #include "platform/Process.h"
 #include "table/Level.h"
 #include "view/Camera.h"
@@ -82,6 +83,12 @@ const Level& loadLevelOrExit() {
     return level;
 }
 
+// The sounds come from the working folder, like the table. Without an audio device
+// the game plays silently.
+void openSound() {
+    static MixerSound sound;  // lives until the process ends
+    if (sound.open()) Game::instance().setSoundSink(&sound);
+}
 }  // namespace
 
 void startUp() {
@@ -95,6 +102,7 @@ void startUp() {
     game.bindLevel(level);
     game.addMission(makeTableMission());
     placeCameraAtStart();
+    openSound();
 }
 
 // Looks at the middle of the table from above the player's end.

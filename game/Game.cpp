@@ -31,7 +31,31 @@ Game::Game()
     : theBall(std::make_unique<Ball>(kFirstBallPosition, Vector3(), kBallRadius)),
       theWorld(std::make_unique<World>(*theBall)) {}
 
-void Game::update(float dt) { applyStep(theWorld->step(dt)); }
+void Game::update(float dt) {
+    const TableMoment before = tableMoment();
+    const StepResult result = theWorld->step(dt);
+    applyStep(result);
+    sounds.stepped(before, tableMoment(), result, dt, over);
+}
+
+TableMoment Game::tableMoment() const {
+    TableMoment moment;
+    moment.ballPosition = theBall->position();
+    moment.ballVelocity = theBall->velocity();
+    moment.leftAngle = theWorld->leftAngle();
+    moment.rightAngle = theWorld->rightAngle();
+    if (launcher != nullptr) {
+        moment.launchArmed = launcher->isFireRequested();
+        moment.launchPower = launcher->power();
+    }
+    return moment;
+}
+
+void Game::bindLevel(const Level& level) {
+    theWorld->bindLevel(level);
+    launcher = level.launcher;
+    sounds.bindLevel(level);
+}
 
 void Game::applyStep(const StepResult& result) {
     switchLayers(result);
@@ -64,10 +88,12 @@ void Game::scoreTargets(const StepResult& result) {
             target.hits += 1;
             debugPrintf("TARGET #%d HIT.\n", number);
             thePlayer.addScore(target.points);
+            sounds.targetHit(number, segment.to);
             completed = completed || current->isComplete();
         }
         if (completed) {
             debugWrite("Mission completed.\n");
+            sounds.missionCompleted();
             current = nullptr;
             return;
         }
@@ -82,7 +108,10 @@ void Game::draw() {
 void Game::holeHit() {
     debugWrite("Hole has been hit\n");
     theWorld->requestReset();
+    // Once the game is over the ball lies in the hole and meets it on every step.
+    if (!over) sounds.ballLost(theBall->position());
     if (thePlayer.loseBall()) {
+        if (!over) sounds.gameOver();
         over = true;  // the ball stays where it fell
         return;
     }
@@ -141,6 +170,8 @@ void Game::saveHighScores() const {
 void Game::insertTopScore() {
     if (!over || newTopScore) return;
     newTopScore = insertScore(thePlayer.score(), scores);
+    if (!newTopScore) return;
+    sounds.newTopScore();
     // Saved at once: whatever ends the game later, the new score is on disk.
-    if (newTopScore) saveHighScores();
+    saveHighScores();
 }

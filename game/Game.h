@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/GameSounds.h"
 #include "game/Mission.h"
 #include "game/Player.h"
 #include "hud/BitmapFont.h"
@@ -56,12 +57,19 @@ public:
     void pressRightFlipper() { theWorld->pressRight(); }
     void nudge(const Vector3& impulse) { theWorld->addImpulse(impulse); }
     void launch(float power) { theWorld->fireLauncher(power); }
-    void bindLevel(const Level& level) { theWorld->bindLevel(level); }
+    void bindLevel(const Level& level);
     void buildFont();
     // Appends the mission and makes it current.
     void addMission(std::unique_ptr<Mission> mission);
 
     bool isOver() const { return over; }
+
+    // Where the game's sounds go (not owned); none: the game is silent.
+    void setSoundSink(SoundSink* sink) { sounds.setSink(sink); }
+    // The sound key: all sound off, or back on, for the rest of the run.
+    void toggleSound() { sounds.toggle(); }
+    // The nudging went too far: the table has just tilted.
+    void tiltBegan() { sounds.tilt(); }
 
     // "hiscores.txt": three decimal lines, best first. A file there that cannot be
     // read is left as it is: the game plays with zeros and never saves over it.
@@ -83,6 +91,7 @@ private:
     void switchLayers(const StepResult& result);
     void scoreTargets(const StepResult& result);
     void putNewBall();
+    TableMoment tableMoment() const;
     void drawStateLine(bool helpShown);
 
     std::vector<std::unique_ptr<Mission>> allMissions;
@@ -90,6 +99,8 @@ private:
     Player thePlayer;
     std::unique_ptr<Ball> theBall;
     std::unique_ptr<World> theWorld;
+    const LauncherMesh* launcher = nullptr;   ///< the bound level's
+    GameSounds sounds;
     BitmapFont font;
     bool over = false;
     std::array<std::int32_t, 3> scores = {0, 0, 0};

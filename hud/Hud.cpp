@@ -20,6 +20,8 @@ constexpr float kRightColumn = 0.65f;
 constexpr float kLeftColumn = -1.0f;
 constexpr float kTopScoresTop = -0.05f;
 constexpr float kTopScoresSpacing = 0.1f;
+// The sound key's help line, one line below the launcher's.
+constexpr float kSoundHelpY = 0.03f;
 // The tilt warning sits between the top-score line and "TILTED!", which may show with it.
 constexpr float kTiltWarningY = -0.425f;
 // "Paused" stands centred across the view, its baseline a little under the middle so
@@ -157,6 +159,8 @@ void Game::drawStateLine(bool helpShown) {
         font.print("Z, / - Tilt");
         placeAt(font, kLeftColumn, 0.1f);
         font.print("Space - Launcher");
+        placeAt(font, kLeftColumn, kSoundHelpY);
+        font.print("M - Sound on/off");
         return;
     }
     if (!over) {

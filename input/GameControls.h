@@ -24,4 +24,8 @@ public:
     virtual void resetView() = 0;
     // Switches the window between borderless fullscreen and its own size.
     virtual void toggleFullscreen() = 0;
+    // Switches the game's sound off, or back on.
+    virtual void toggleSound() = 0;
+    // The nudging went too far: the game has just tilted.
+    virtual void tiltBegan() = 0;
 };

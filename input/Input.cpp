@@ -161,15 +161,16 @@ void Input::handleCommandKeys() {
     const bool polled = pollKeyboard();
     if (polled) actOnDesktopKeys();
     if (pause.isPaused() != wasPaused) holdTimers(pause.isPaused());
-    if (pause.isPaused()) {
-        // The game's keys keep their last states, so what changed while paused acts
-        // on the first frame after it.
-        if (polled && isQuitKeyDown()) controls.quit();
-        return;
+    if (!pause.isPaused()) {
+        if (polled) actOnHeldKeys();
+        // A failed poll changed no key state, so the edges find nothing new.
+        actOnKeyEdges();
+    } else if (polled && isQuitKeyDown()) {
+        // While paused the game's keys keep their last states, so what changed meanwhile
+        // acts on the first frame after it; quitting still works.
+        controls.quit();
     }
-    if (polled) actOnHeldKeys();
-    // A failed poll changed no key state, so the edges find nothing new.
-    actOnKeyEdges();
+    actOnSoundKeys();
 }
 
 void Input::onFocusLost() {

@@ -38,8 +38,8 @@ public:
     bool pollMouse();
 
     // Polls the keyboard and acts on the keys; once per frame, before the mouse drag and
-    // the game step. While paused only the pause, flipper (to resume), window and quit
-    // keys act, and the launcher and tilt timers stand still.
+    // the game step. While paused only the pause, flipper (to resume), window, sound and
+    // quit keys act, and the launcher and tilt timers stand still.
     void handleCommandKeys();
 
     // Polls the mouse and orbits the camera while the left button is held, measured
@@ -74,6 +74,8 @@ private:
     bool nudgeWhileDown(std::uint8_t key, const Vector3& impulse);
     void actOnKeyEdges();
     void toggleLauncher();
+    // The sound key and the start of a tilt, in SoundKeys.cpp.
+    void actOnSoundKeys();
     bool isDown(std::uint8_t key) const { return isKeyDown(keys, key); }
 
     GameControls& controls;
@@ -108,6 +110,9 @@ private:
     Stopwatch tiltLock;           ///< since the tilt count was last over its limit
     Stopwatch launcherTimer;      ///< since the launcher key went down
     bool tilted = false;
+
+    bool soundKeyBefore = false;  ///< M was down at the previous poll
+    bool tiltedBefore = false;    ///< tilted at the previous frame
 
     Pause pause;
     KeyEdge fullscreenKey;

@@ -21,6 +21,8 @@ public:
     void addPitch(float radians) override { Camera::instance().addPitch(radians); }
     void resetView() override { placeCameraAtStart(); }
     void toggleFullscreen() override { Display::instance().window.toggleFullscreen(); }
+    void toggleSound() override { Game::instance().toggleSound(); }
+    void tiltBegan() override { Game::instance().tiltBegan(); }
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 # tablebuilder: writes the shipped table (data/asciitest.txt and its texture) from the
 # description in tools/tablebuilder/. Run it as: tablebuilder data
 file(GLOB TABLEBUILDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tablebuilder/*.cpp)
-add_executable(tablebuilder ${TABLEBUILDER_SOURCES})
+add_executable(tablebuilder ${TABLEBUILDER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/WholeFile.cpp)
 target_include_directories(tablebuilder PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 
 # The tests run the builder and compare its output with data/. The test program is

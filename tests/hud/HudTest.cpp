@@ -96,6 +96,9 @@ TEST_F(Hud, HelpReplacesTheStateLine) {
     draw({.helpShown = true});
     EXPECT_GT(countIn(textAt(-1.0f, 0.17f, 80), Colour::white), 20);
     EXPECT_GT(countIn(textAt(-1.0f, 0.1f, 80), Colour::white), 20);
+    EXPECT_GT(countIn(textAt(-1.0f, 0.03f, 80), Colour::white), 20) << "the sound key";
+    draw();
+    EXPECT_EQ(countIn(textAt(-1.0f, 0.03f, 80), Colour::white), 0) << "the sound key only with the help";
 }
 
 TEST_F(Hud, TiltedShowsInRed) {

@@ -206,3 +206,19 @@ TEST_F(InputFixture, ALostKeyboardSkipsOneFrameQuietly) {
     EXPECT_EQ(system.keyboard.acquires, 1);
     EXPECT_EQ(capture.text(), "");
 }
+
+TEST_F(InputFixture, MSwitchesTheSoundOnEachPressAndNothingElse) {
+    frame({KeyCode::m});
+    frame({KeyCode::m});   // held: still one press
+    frame({});
+    frame({KeyCode::m});
+    EXPECT_EQ(controls.soundToggleFrames, (std::vector<int>{0, 3}));
+    EXPECT_TRUE(controls.actions.empty());
+}
+
+TEST_F(InputFixture, TheGameHearsOnceWhenTheTableTilts) {
+    pause();
+    for (int i = 0; i < 12; ++i) frame({KeyCode::z});
+    ASSERT_TRUE(input.isTilted());
+    EXPECT_EQ(controls.tiltFrames, (std::vector<int>{9}));
+}

@@ -111,14 +111,16 @@ TEST_F(Pausing, AFlipperHeldWhenPausingMustBePressedAgainToResume) {
     EXPECT_FALSE(input.isPaused());
 }
 
-TEST_F(Pausing, QuitAndTheWindowKeysStillActWhilePaused) {
+TEST_F(Pausing, QuitTheWindowKeysAndTheSoundKeyStillActWhilePaused) {
     frame({kP});
     frame({KeyCode::f11});
     frame({KeyCode::f11});
     frame({KeyCode::home});
+    frame({KeyCode::m});
     frame({KeyCode::escape});
-    const std::vector<Action> expected = {{1, Kind::fullscreen}, {3, Kind::resetView}, {4, Kind::quit}};
+    const std::vector<Action> expected = {{1, Kind::fullscreen}, {3, Kind::resetView}, {5, Kind::quit}};
     EXPECT_EQ(controls.actions, expected);
+    EXPECT_EQ(controls.soundToggleFrames, std::vector<int>{4});
 }
 
 // Holding Z from rest counts frames 2 to 9 and tilts from the 10th; the warning comes

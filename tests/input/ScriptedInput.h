@@ -129,6 +129,11 @@ struct Recorder final : GameControls {
     void addPitch(float radians) override { add(Kind::pitch, radians); }
     void resetView() override { add(Kind::resetView); }
     void toggleFullscreen() override { add(Kind::fullscreen); }
+    // Counted apart from the actions, whose lists the key tests compare whole.
+    void toggleSound() override { soundToggleFrames.push_back(frame); }
+    void tiltBegan() override { tiltFrames.push_back(frame); }
+    std::vector<int> soundToggleFrames;
+    std::vector<int> tiltFrames;
 
     int count(Kind kind) const {
         int n = 0;

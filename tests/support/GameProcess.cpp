@@ -134,6 +134,8 @@ void XServer::kill() {
 namespace {
 bool isNamed(const std::string& variable, const std::string& name) { return variable.rfind(name + "=", 0) == 0; }
 
+constexpr const char* kAudioDriver = "SDL_AUDIODRIVER";
+
 // Shrinks the pipe to one page and fills it: any further write waits for a reader.
 void fillPipe(int writer) {
     const int size = fcntl(writer, F_SETPIPE_SZ, 4096);
@@ -146,6 +148,7 @@ void fillPipe(int writer) {
 std::vector<std::string> gameEnvironment(const XServer& server, const GameOptions& options) {
     std::vector<std::string> names = options.unset;
     names.push_back("DISPLAY");
+    names.push_back(kAudioDriver);
     for (const std::string& entry : options.environment) names.push_back(entry.substr(0, entry.find('=')));
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -156,6 +159,11 @@ std::vector<std::string> gameEnvironment(const XServer& server, const GameOption
     bool keepsDisplay = true;
     for (const std::string& name : options.unset) keepsDisplay = keepsDisplay && name != "DISPLAY";
     if (keepsDisplay) environment.push_back("DISPLAY=" + server.display());
+    // No sound from tests unless they ask for it: the game refuses SDL's dummy driver
+    // and plays silently.
+    bool choosesAudio = false;
+    for (const std::string& entry : options.environment) choosesAudio = choosesAudio || isNamed(entry, kAudioDriver);
+    if (!choosesAudio) environment.push_back(std::string(kAudioDriver) + "=dummy");
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     return environment;
 }

@@ -75,6 +75,8 @@ struct GameOptions {
 };
 
 // The game, started in a folder on a display; killed if a test leaves it running.
+// Its sound goes to SDL's dummy driver, which the game refuses: it plays silently,
+// unless the options choose the audio driver (such as "SDL_AUDIODRIVER=disk").
 class GameProcess {
 public:
     GameProcess(const std::filesystem::path& folder, const XServer& server, const GameOptions& options = {});

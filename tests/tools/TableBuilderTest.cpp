@@ -6,18 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 
-#include <sys/wait.h>
-
 #include "math/BoundingBox.h"
 #include "support/TempDir.h"
+#include "tools/DataBuilder.h"
 #include "tools/FloorReach.h"
 #include "tools/TableFile.h"
 #include "tools/tablebuilder/TableFrame.h"
@@ -25,19 +21,10 @@
 namespace {
 namespace frame = table_frame;
 
-const std::filesystem::path kDataFolder = std::filesystem::path(PINBALL_SOURCE_DIR) / "data";
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 const TableFile& shippedTable() {
     static const TableFile table = [] {
         std::string error;
-        std::optional<TableFile> level = readTableFile(readFile(kDataFolder / "asciitest.txt"), error);
+        std::optional<TableFile> level = readTableFile(readWholeFile(kDataFolder / "asciitest.txt"), error);
         if (!level) {
             ADD_FAILURE() << "data/asciitest.txt does not read: " << error;
             return TableFile{};
@@ -51,12 +38,6 @@ const FloorReach& floorReach() {
     static const FloorReach reach(shippedTable(), {{frame::kFirstBallStart.x, frame::kFirstBallStart.z},
                                                    {frame::kNewBallStart.x, frame::kNewBallStart.z}});
     return reach;
-}
-
-int runBuilder(const std::filesystem::path& folder) {
-    const std::string command = std::string("'") + PINBALL_TABLEBUILDER_PATH + "' '" + folder.string() + "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Vector3 flat(const PlanePoint& p) { return {p.x, 0.0f, p.z}; }
@@ -162,21 +143,11 @@ struct KindCount {
 }  // namespace
 
 TEST(TableBuilderTest, WritesTheShippedFilesByteForByte) {
-    ScopedTempDir folder;
-    ASSERT_EQ(runBuilder(folder.path()), 0);
-    for (const char* name : {"asciitest.txt", "playfield.bmp"}) {
-        const std::string written = folder.read(name);
-        const std::string shipped = readFile(kDataFolder / name);
-        EXPECT_FALSE(written.empty()) << name;
-        EXPECT_TRUE(written == shipped) << name << " differs from data/ (" << written.size() << " bytes written, "
-                                        << shipped.size() << " shipped): run tablebuilder data";
-    }
+    expectBuilderReproducesData(PINBALL_TABLEBUILDER_PATH, {"asciitest.txt", "playfield.bmp"});
 }
 
 TEST(TableBuilderTest, RefusesAFolderThatIsNotThereAndWritesNothing) {
-    ScopedTempDir folder;
-    EXPECT_NE(runBuilder(folder.path() / "absent"), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    expectBuilderRefusesAMissingFolder(PINBALL_TABLEBUILDER_PATH);
 }
 
 TEST(TableBuilderTest, HoldsEveryKindOfMeshTheGameNeeds) {
@@ -212,7 +183,7 @@ TEST(TableBuilderTest, BumpersGlowAndOneMaterialNamesAShippedTexture) {
         ++textured;
         // A 24-bit BMP whose rows need no filler: one colour plane, 24 bits, width a
         // multiple of 4, and the pixels right after the 54 header bytes.
-        const std::string bmp = readFile(kDataFolder / material.textureFile);
+        const std::string bmp = readWholeFile(kDataFolder / material.textureFile);
         ASSERT_GE(bmp.size(), 54u) << material.textureFile;
         const auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(bmp[at]) | static_cast<unsigned char>(bmp[at + 1]) << 8; };
         const auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | u16(at + 2) << 16); };

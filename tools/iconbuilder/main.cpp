@@ -6,38 +6,37 @@
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "tools/iconbuilder/IconPainter.h"
+#include "tools/shared/WholeFile.h"
 
 namespace {
 constexpr int kSmallestSize = 16;
 constexpr int kLargestSize = 1024;
 
-// Writes the image beside the target first and renames it into place, so the target
-// is either the old file or the whole new one.
-bool writePng(const std::filesystem::path& target, const RgbaImage& image) {
-    const std::string partial = target.string() + ".partial";
+// The image as the bytes of a PNG file; empty when libpng cannot encode it.
+std::string encodePng(const RgbaImage& image) {
     png_image description{};
     description.version = PNG_IMAGE_VERSION;
     description.width = static_cast<png_uint_32>(image.width);
     description.height = static_cast<png_uint_32>(image.height);
     description.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&description, partial.c_str(), 0, image.rgba.data(), 0, nullptr) == 0) {
-        std::fprintf(stderr, "iconbuilder: cannot write %s: %s\n", partial.c_str(), description.message);
-        std::filesystem::remove(partial);
-        return false;
+    // The first call measures, the second fills.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&description, nullptr, &size, 0, image.rgba.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "iconbuilder: cannot encode the icon: %s\n", description.message);
+        return {};
     }
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) {
-        std::fprintf(stderr, "iconbuilder: cannot replace %s: %s\n", target.string().c_str(), error.message().c_str());
-        std::filesystem::remove(partial);
-        return false;
+    std::string bytes(size, '\0');
+    if (png_image_write_to_memory(&description, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "iconbuilder: cannot encode the icon: %s\n", description.message);
+        return {};
     }
-    return true;
+    bytes.resize(size);
+    return bytes;
 }
 
 bool parseSize(const char* text, int& size) {
@@ -58,5 +57,6 @@ int main(int argc, char** argv) {
                      kLargestSize, argv[2]);
         return 2;
     }
-    return writePng(argv[1], paintIcon(size)) ? 0 : 1;
+    const std::string png = encodePng(paintIcon(size));
+    return !png.empty() && writeWholeFile("iconbuilder", argv[1], png) ? 0 : 1;
 }

@@ -44,8 +44,10 @@ void runFrame() {
     input.updateMouseLook();
     Camera::instance().apply();
     Game& game = Game::instance();
-    game.update(kFrameSeconds);
+    // A paused game is drawn as it stands.
+    if (!input.isPaused()) game.update(kFrameSeconds);
     game.draw();
+    if (input.isPaused()) game.drawPauseBanner();
     framePacer().waitForNextFrame();
     Display::instance().window.swapBuffers();
 }

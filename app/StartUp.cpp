@@ -83,16 +83,6 @@ const Level& loadLevelOrExit() {
     return level;
 }
 
-// Looks at the middle of the table from above the player's end.
-void placeCamera() {
-    constexpr float kStartPitch = 0.82486898f;
-    Camera& camera = Camera::instance();
-    camera.setTarget({5, 0, -9});
-    camera.setPitch(kStartPitch);
-    camera.setYaw(0);
-    camera.setDistance(15);
-}
-
 // The sounds come from the working folder, like the table. Without an audio device
 // the game plays silently.
 void openSound() {
@@ -111,6 +101,16 @@ void startUp() {
     game.loadHighScores();
     game.bindLevel(level);
     game.addMission(makeTableMission());
-    placeCamera();
+    placeCameraAtStart();
     openSound();
+}
+
+// Looks at the middle of the table from above the player's end.
+void placeCameraAtStart() {
+    constexpr float kStartPitch = 0.82486898f;
+    Camera& camera = Camera::instance();
+    camera.setTarget({5, 0, -9});
+    camera.setPitch(kStartPitch);
+    camera.setYaw(0);
+    camera.setDistance(15);
 }

@@ -5,3 +5,7 @@
 // the top scores, the targets and the mission, the camera, the sound. Ends the
 // process with status 255 when the table cannot be loaded.
 void startUp();
+
+// Puts the camera where the game starts it: over the lower end of the table, looking
+// up it. The view reset does the same.
+void placeCameraAtStart();

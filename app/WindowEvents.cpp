@@ -4,6 +4,8 @@
 
 #include "app/Display.h"
 #include "app/Shutdown.h"
+#include "input/Input.h"
+#include "platform/SdlGamepad.h"
 
 Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clientHeight) {
     if (storedHeight == 0) storedHeight = 1;
@@ -27,6 +29,7 @@ void resizeView(int clientWidth, int clientHeight) {
 }
 
 void handleWindowEvent(const SDL_Event& event) {
+    SdlGamepad::instance().handleDeviceEvent(event);
     if (event.type == SDL_QUIT) shutdownGame();
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
@@ -37,6 +40,9 @@ void handleWindowEvent(const SDL_Event& event) {
             resizeView(drawableWidth, drawableHeight);
             break;
         }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::instance().onFocusLost();
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             shutdownGame();
         default:

@@ -1,6 +1,7 @@
 #pragma once
 // The game window's events: a size change keeps the view at the stored aspect ratio,
-// and a close request or a quit (SIGINT and SIGTERM arrive as one) shuts the game down.
+// a close request or a quit (SIGINT and SIGTERM arrive as one) shuts the game down, and
+// losing the keyboard focus pauses it. Gamepads plugged in or pulled out reach the pad.
 
 #include <SDL.h>
 

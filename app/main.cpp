@@ -15,6 +15,7 @@
 #include "input/Input.h"
 #include "platform/DisplayConnection.h"
 #include "platform/ProcessSignals.h"
+#include "platform/SdlGamepad.h"
 #include "platform/SdlInputDevices.h"
 #include "platform/StandardError.h"
 
@@ -67,6 +68,8 @@ int main() {
     initGlut();
     SdlInputSystem inputSystem(display.window.handle());
     Input::instance().initDevices(inputSystem);
+    // Without SDL's game controllers the game plays on the keyboard alone.
+    if (SdlGamepad::instance().start()) Input::instance().attachGamepad(SdlGamepad::instance());
     startUp();
     runFrameLoop();
 }

@@ -24,6 +24,7 @@ struct HudInput {
     bool tilted = false;
     bool launcherCharging = false;
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
+    bool tiltWarning = false;     ///< the next few nudges tilt the game
 };
 
 class Game {
@@ -45,6 +46,8 @@ public:
     void drawHud();
     // The HUD with a given input state.
     void drawHud(const HudInput& input);
+    // "Paused" in the middle of the view, over the table.
+    void drawPauseBanner();
 
     // A ball fell into the hole (runs inside the physics step).
     void holeHit();

@@ -1,5 +1,5 @@
 // The HUD: the player's record, the top scores, the state line, the key reminders,
-// the tilt warning and the launcher gauge, drawn over the freshly cleared frame
+// the tilt warnings and the launcher gauge, drawn over the freshly cleared frame
 // before the table (the table then covers the HUD where both fall on one pixel).
 
 #include <GL/gl.h>
@@ -22,6 +22,12 @@ constexpr float kTopScoresTop = -0.05f;
 constexpr float kTopScoresSpacing = 0.1f;
 // The sound key's help line, one line below the launcher's.
 constexpr float kSoundHelpY = 0.03f;
+// The tilt warning sits between the top-score line and "TILTED!", which may show with it.
+constexpr float kTiltWarningY = -0.425f;
+// "Paused" stands centred across the view, its baseline a little under the middle so
+// that the letters' middle is at it.
+constexpr const char* kPausedText = "Paused";
+constexpr float kPauseBannerY = -0.02f;
 
 // The gauge: a yellow frame whose fill grows down from its top in one second.
 constexpr float kGaugeLeft = 0.75f;
@@ -99,7 +105,8 @@ void endOverlay() {
 
 void Game::drawHud() {
     const Input& input = Input::instance();
-    drawHud({input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge()});
+    drawHud({input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge(),
+             input.isTiltWarning()});
 }
 
 void Game::drawHud(const HudInput& input) {
@@ -124,6 +131,12 @@ void Game::drawHud(const HudInput& input) {
     font.print("Q - Quit Game");
     placeAt(font, kLeftColumn, 0.53f);
     font.print("H - Help");
+    if (input.tiltWarning) {
+        setColour(font, kYellow);
+        placeAt(font, kRightColumn, kTiltWarningY);
+        font.print("WARNING");
+        setColour(font, kWhite);
+    }
     if (input.tilted) {
         setColour(font, kRed);
         placeAt(font, kRightColumn, -0.5f);
@@ -164,4 +177,15 @@ void Game::drawStateLine(bool helpShown) {
     placeAt(font, rightColumnFor(font, kNewTopScore), -0.35f);
     font.print("%s", kNewTopScore);
     setColour(font, kWhite);
+}
+
+// Drawn after the table, so nothing of the table hides it.
+void Game::drawPauseBanner() {
+    beginOverlay();
+    setColour(font, kWhite);
+    const int viewWidth = Display::instance().width;
+    const float width = viewWidth > 0 ? kViewSpan * font.textWidth(kPausedText) / static_cast<float>(viewWidth) : 0.0f;
+    placeAt(font, -width / 2, kPauseBannerY);
+    font.print("%s", kPausedText);
+    endOverlay();
 }

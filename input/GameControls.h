@@ -20,6 +20,10 @@ public:
     // Turns the camera (radians).
     virtual void addYaw(float radians) = 0;
     virtual void addPitch(float radians) = 0;
+    // Puts the camera back where the game started it.
+    virtual void resetView() = 0;
+    // Switches the window between borderless fullscreen and its own size.
+    virtual void toggleFullscreen() = 0;
     // Switches the game's sound off, or back on.
     virtual void toggleSound() = 0;
     // The nudging went too far: the game has just tilted.

@@ -118,7 +118,9 @@ void Input::initDevices(InputSystem& system) {
 
 bool Input::pollKeyboard() {
     if (keyboard == nullptr) return false;
-    return readSucceeded(keyboard->read(keys), *keyboard, kKeyboardPoll, keyboardFailing);
+    if (!readSucceeded(keyboard->read(keys), *keyboard, kKeyboardPoll, keyboardFailing)) return false;
+    if (gamepad != nullptr) gamepad->pressHeldKeys(keys);
+    return true;
 }
 
 bool Input::pollMouse() {
@@ -131,7 +133,10 @@ bool Input::pollMouse() {
 
 void Input::updateMouseLook(int viewportWidth, int viewportHeight) {
     if (!pollMouse()) return;
-    const bool dragging = (mouseState.buttons[0] & kKeyDownBit) != 0;
+    if (viewResetButton.wentDown((mouseState.buttons[MouseButton::middle] & kKeyDownBit) != 0)) {
+        controls.resetView();
+    }
+    const bool dragging = (mouseState.buttons[MouseButton::left] & kKeyDownBit) != 0;
     // The first reading has nothing to measure against.
     if (dragging && previous.has_value()) {
         const std::int32_t dx = accumulated.x - previous->x;
@@ -149,15 +154,48 @@ float Input::launcherCharge() const {
     return held > kFullChargeSeconds ? kFullChargeSeconds : held;
 }
 
+bool Input::isTiltWarning() const { return tiltCount * 2 > kTiltLimit; }
+
 void Input::handleCommandKeys() {
-    if (pollKeyboard()) actOnHeldKeys();
-    // A failed poll changed no key state, so the edges find nothing new.
-    actOnKeyEdges();
+    const bool wasPaused = pause.isPaused();
+    const bool polled = pollKeyboard();
+    if (polled) actOnDesktopKeys();
+    if (pause.isPaused() != wasPaused) holdTimers(pause.isPaused());
+    if (!pause.isPaused()) {
+        if (polled) actOnHeldKeys();
+        // A failed poll changed no key state, so the edges find nothing new.
+        actOnKeyEdges();
+    } else if (polled && isQuitKeyDown()) {
+        // While paused the game's keys keep their last states, so what changed meanwhile
+        // acts on the first frame after it; quitting still works.
+        controls.quit();
+    }
     actOnSoundKeys();
 }
 
+void Input::onFocusLost() {
+    if (!pause.isPaused()) holdTimers(true);
+    pause.onFocusLost();
+}
+
+void Input::actOnDesktopKeys() {
+    pause.onKeys(isDown(KeyCode::p), isDown(KeyCode::leftShift) || isDown(KeyCode::rightShift));
+    if (fullscreenKey.wentDown(isDown(KeyCode::f11))) controls.toggleFullscreen();
+    if (viewResetKey.wentDown(isDown(KeyCode::home))) controls.resetView();
+}
+
+void Input::holdTimers(bool hold) {
+    for (Stopwatch* timer : {&tiltWindow, &tiltLock, &launcherTimer}) {
+        if (hold) {
+            timer->hold();
+        } else {
+            timer->resume();
+        }
+    }
+}
+
 void Input::actOnHeldKeys() {
-    if (isDown(KeyCode::escape) || isDown(KeyCode::q)) {
+    if (isQuitKeyDown()) {
         controls.quit();   // the game ends here
         return;
     }

@@ -11,6 +11,9 @@
 
 #include "app/Stopwatch.h"
 #include "input/GameControls.h"
+#include "input/KeyEdge.h"
+#include "input/Pause.h"
+#include "platform/GamepadDevice.h"
 #include "platform/InputDevices.h"
 
 class Input {
@@ -25,14 +28,18 @@ public:
     // Sets up the keyboard, then the mouse. The first step that fails writes its line
     // and leaves its device absent; without a keyboard the mouse is not tried.
     void initDevices(InputSystem& system);
+    // Adds a gamepad (not owned, it outlives the Input) whose buttons press keys.
+    void attachGamepad(GamepadDevice& pad) { gamepad = &pad; }
 
-    // Reads the keys; false when there is no keyboard or the read failed. A failure's
-    // line is written once per spell of failing polls.
+    // Reads the keys, and the gamepad's on top; false when there is no keyboard or the
+    // read failed. A failure's line is written once per spell of failing polls.
     bool pollKeyboard();
     // Reads the mouse and adds its motion to the totals; false when there is no mouse or the read failed.
     bool pollMouse();
 
-    // Polls the keyboard and acts on the keys; once per frame, before the mouse drag and the game step.
+    // Polls the keyboard and acts on the keys; once per frame, before the mouse drag and
+    // the game step. While paused only the pause, flipper (to resume), window, sound and
+    // quit keys act, and the launcher and tilt timers stand still.
     void handleCommandKeys();
 
     // Polls the mouse and orbits the camera while the left button is held, measured
@@ -46,6 +53,11 @@ public:
     float launcherCharge() const;
     bool isTilted() const { return tilted; }
     bool isHelpShown() const { return helpShown; }
+    // The tilt count is over half its limit: more nudging soon tilts the game.
+    bool isTiltWarning() const;
+    bool isPaused() const { return pause.isPaused(); }
+    // The game window lost the keyboard focus: the game pauses until a key resumes it.
+    void onFocusLost();
 
 private:
     struct MouseTotals {
@@ -53,6 +65,9 @@ private:
         std::int32_t y;
     };
 
+    void actOnDesktopKeys();
+    void holdTimers(bool hold);
+    bool isQuitKeyDown() const { return isDown(KeyCode::escape) || isDown(KeyCode::q); }
     void actOnHeldKeys();
     void updateTilt();
     void pressFlippers();
@@ -66,6 +81,7 @@ private:
     GameControls& controls;
     std::unique_ptr<KeyboardDevice> keyboard;   ///< nullptr: absent
     std::unique_ptr<MouseDevice> mouse;         ///< nullptr: absent
+    GamepadDevice* gamepad = nullptr;           ///< not owned; nullptr: none
     KeyStates keys{};
     MouseState mouseState;
     MouseTotals accumulated{0, 0};              ///< all relative motion since the start
@@ -97,4 +113,9 @@ private:
 
     bool soundKeyBefore = false;  ///< M was down at the previous poll
     bool tiltedBefore = false;    ///< tilted at the previous frame
+
+    Pause pause;
+    KeyEdge fullscreenKey;
+    KeyEdge viewResetKey;
+    KeyEdge viewResetButton;
 };

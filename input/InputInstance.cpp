@@ -3,6 +3,7 @@
 
 #include "app/Display.h"
 #include "app/Shutdown.h"
+#include "app/StartUp.h"
 #include "game/Game.h"
 #include "input/Input.h"
 #include "view/Camera.h"
@@ -18,6 +19,8 @@ public:
     void quit() override { shutdownGame(); }
     void addYaw(float radians) override { Camera::instance().addYaw(radians); }
     void addPitch(float radians) override { Camera::instance().addPitch(radians); }
+    void resetView() override { placeCameraAtStart(); }
+    void toggleFullscreen() override { Display::instance().window.toggleFullscreen(); }
     void toggleSound() override { Game::instance().toggleSound(); }
     void tiltBegan() override { Game::instance().tiltBegan(); }
 };

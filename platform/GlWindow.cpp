@@ -85,6 +85,11 @@ void GlWindow::destroy() {
     }
 }
 
+void GlWindow::toggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void GlWindow::swapBuffers() { SDL_GL_SwapWindow(window); }
 
 void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }

@@ -31,6 +31,9 @@ public:
     void destroy();
 
     void swapBuffers();
+    // Switches between borderless fullscreen on the window's screen (at the
+    // desktop's own resolution) and the window's own size; a size change event follows.
+    void toggleFullscreen();
     bool isOpen() const { return window != nullptr; }
 
     // Size of the drawable in pixels (what the viewport covers).

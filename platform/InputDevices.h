@@ -16,6 +16,7 @@ inline constexpr std::uint8_t kKeyDownBit = 0x80;
 namespace KeyCode {
 inline constexpr std::uint8_t escape = 0x01;
 inline constexpr std::uint8_t q = 0x10;
+inline constexpr std::uint8_t p = 0x19;
 inline constexpr std::uint8_t leftShift = 0x2A;
 inline constexpr std::uint8_t z = 0x2C;
 inline constexpr std::uint8_t h = 0x23;
@@ -24,6 +25,8 @@ inline constexpr std::uint8_t m = 0x32;
 inline constexpr std::uint8_t slash = 0x35;
 inline constexpr std::uint8_t rightShift = 0x36;
 inline constexpr std::uint8_t space = 0x39;
+inline constexpr std::uint8_t f11 = 0x57;
+inline constexpr std::uint8_t home = 0xC7;
 }  // namespace KeyCode
 
 inline bool isKeyDown(const KeyStates& keys, std::uint8_t code) { return (keys[code] & kKeyDownBit) != 0; }
@@ -36,6 +39,12 @@ struct MouseState {
     std::int32_t wheel = 0;
     std::array<std::uint8_t, 4> buttons = {0, 0, 0, 0};
 };
+
+// Where each button sits in MouseState::buttons.
+namespace MouseButton {
+inline constexpr int left = 0;
+inline constexpr int middle = 2;
+}  // namespace MouseButton
 
 // The outcome of one read.
 enum class DeviceStatus {

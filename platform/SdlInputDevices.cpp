@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/LetterKeys.h"
+
 namespace {
 struct KeyBinding {
     SDL_Scancode scancode;
@@ -91,6 +93,7 @@ public:
         for (std::size_t i = 0; i < keyCount; ++i) heldOrPressed[i] = sdlKeys[i] | pressedSinceRead[i];
         pressedSinceRead.fill(0);
         mapKeyboardState({heldOrPressed.data(), keyCount}, keys);
+        readLettersByLabel({heldOrPressed.data(), keyCount}, keys, SDL_GetScancodeFromKey);
         return DeviceStatus::ok;
     }
 

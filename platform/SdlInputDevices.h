@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard and the mouse over SDL2. Keys come from SDL_GetKeyboardState, mapped by
 // physical key (scancode) onto the DirectInput key codes, so the game's keys sit where
-// they do on a US keyboard whatever the layout; motion and buttons come from
+// they do on a US keyboard whatever the layout (but for the keys named by their
+// letter, see LetterKeys.h); motion and buttons come from
 // SDL_GetRelativeMouseState, with the cursor left free as for any other program.
 // Both devices deliver only while the game window has the keyboard focus (it is in the
 // foreground): without it a read fails as a lost device's would and acquiring fails

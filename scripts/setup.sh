@@ -8,7 +8,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libx11-dev
   libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri freeglut3-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool x11-apps
+  xvfb xauth xdotool x11-apps openbox
+  libpng-dev desktop-file-utils dpkg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   libosmesa6-dev libpng-dev

@@ -28,3 +28,18 @@ TEST_F(StopwatchTest, ElapsedCountsWholeMilliseconds) {
     watch.restart();
     EXPECT_EQ(watch.elapsed(), 0.0f);
 }
+
+TEST_F(StopwatchTest, HeldStopwatchLosesNoTimeAndCarriesOnAfterResume) {
+    Stopwatch watch;
+    fakeNow += 300;
+    watch.hold();
+    fakeNow += 5000;
+    watch.hold();   // a second hold keeps the first one's moment
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.3f);
+    watch.resume();
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.3f);
+    fakeNow += 200;
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.5f);
+    watch.resume();   // resuming a running stopwatch changes nothing
+    EXPECT_FLOAT_EQ(watch.elapsed(), 0.5f);
+}

@@ -4,6 +4,7 @@
 
 #include "app/Display.h"
 #include "app/WindowEvents.h"
+#include "input/Input.h"
 #include "support/GlContext.h"
 
 namespace {
@@ -76,5 +77,17 @@ TEST_F(ResizeView, MinimisingAndRestoringKeepsTheRatio) {
     expectViewport(800, 600);
     resizeView(1000, 1000);
     expectViewport(1000, 750);
+}
+// The game's own Input is paused by this for the rest of the test program; no other
+// test reads it.
+TEST(WindowEvent, LosingTheKeyboardFocusPausesTheGame) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    handleWindowEvent(event);
+    EXPECT_FALSE(Input::instance().isPaused());
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    handleWindowEvent(event);
+    EXPECT_TRUE(Input::instance().isPaused());
 }
 }  // namespace

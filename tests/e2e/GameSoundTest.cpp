@@ -197,8 +197,8 @@ TEST_F(GameSound, WithoutAnAudioDeviceTheGamePlaysSilently) {
         SCOPED_TRACE(c.driver);
         game.reset();
         ASSERT_NO_FATAL_FAILURE(start({c.driver}));
-        EXPECT_NE(game->debugOutput().find("No audio device, the game plays silently: "), std::string::npos)
-            << game->debugOutput();
+        // The sound is opened last at start-up, after the height map, which may take a while.
+        EXPECT_TRUE(game->waitForOutput("No audio device, the game plays silently: ")) << game->debugOutput();
         EXPECT_NE(game->debugOutput().find(c.reason), std::string::npos) << game->debugOutput();
         EXPECT_TRUE(launch("TARGET #3 HIT.\n")) << game->debugOutput();
         keys("keydown Escape");

@@ -181,3 +181,20 @@ TEST_F(Hud, LeavesTheDepthTestOnColourMaterialOffAndTheMatricesAsFound) {
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
 }
+
+TEST_F(Hud, TheTiltWarningShowsInYellowOnlyWhenAsked) {
+    const Area warning = textAt(0.65f, -0.425f, 80);
+    draw();
+    EXPECT_EQ(countIn(warning, Colour::yellow), 0);
+    draw({.tiltWarning = true});
+    EXPECT_GT(countIn(warning, Colour::yellow), 20);
+    EXPECT_EQ(countIn(textAt(0.65f, -0.5f, 70), Colour::yellow), 0) << "clear of TILTED!";
+}
+
+TEST_F(Hud, PausedShowsInTheMiddle) {
+    const Area middle{340, 290, 460, 320};
+    draw();
+    EXPECT_EQ(countIn(middle, Colour::white), 0);
+    game.drawPauseBanner();
+    EXPECT_GT(countIn(middle, Colour::white), 20);
+}

@@ -69,7 +69,8 @@ TEST_F(MouseLook, OnlyTheLeftButtonDragsAndMotionWithoutItIsNotCaughtUpLater) {
     look(20, 0, false);
     look(100, 0, false);
     look(10, 0);
-    const std::vector<Action> expected = {{3, Kind::yaw, static_cast<float>(10.0 / 800 * 3.14159)},
+    const std::vector<Action> expected = {{1, Kind::resetView},   // the middle button's own action
+                                          {3, Kind::yaw, static_cast<float>(10.0 / 800 * 3.14159)},
                                           {3, Kind::pitch, 0.0f}};
     EXPECT_EQ(controls.actions, expected);
 }
@@ -101,4 +102,17 @@ TEST_F(MouseLook, AnEmptyViewportTurnsNothing) {
     system.mouse.move(0, 0, true);
     input.updateMouseLook(0, 0);
     EXPECT_TRUE(controls.actions.empty());
+}
+
+TEST_F(MouseLook, AMiddleClickResetsTheViewOnceAndDoesNotDrag) {
+    look(0, 0, false);
+    system.mouse.state.buttons[MouseButton::middle] = kKeyDownBit;
+    look(40, 0, false);
+    look(40, 0, false);
+    system.mouse.state.buttons[MouseButton::middle] = 0;
+    look(0, 0, false);
+    system.mouse.state.buttons[MouseButton::middle] = kKeyDownBit;
+    look(0, 0, false);
+    const std::vector<Action> expected = {{1, Kind::resetView}, {4, Kind::resetView}};
+    EXPECT_EQ(controls.actions, expected);
 }

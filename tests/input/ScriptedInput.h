@@ -94,7 +94,7 @@ struct System final : InputSystem {
     }
 };
 
-enum class Kind { left, right, nudge, launch, newGame, quit, yaw, pitch };
+enum class Kind { left, right, nudge, launch, newGame, quit, yaw, pitch, resetView, fullscreen };
 
 struct Action {
     int frame;
@@ -107,7 +107,7 @@ inline bool operator==(const Action& a, const Action& b) {
 }
 
 inline std::ostream& operator<<(std::ostream& out, const Action& a) {
-    static const char* const names[] = {"left", "right", "nudge", "launch", "newGame", "quit", "yaw", "pitch"};
+    static const char* const names[] = {"left", "right", "nudge", "launch", "newGame", "quit", "yaw", "pitch", "resetView", "fullscreen"};
     return out << "{frame " << a.frame << ", " << names[static_cast<int>(a.kind)] << ", " << a.amount << "}";
 }
 
@@ -127,6 +127,8 @@ struct Recorder final : GameControls {
     void quit() override { add(Kind::quit); }
     void addYaw(float radians) override { add(Kind::yaw, radians); }
     void addPitch(float radians) override { add(Kind::pitch, radians); }
+    void resetView() override { add(Kind::resetView); }
+    void toggleFullscreen() override { add(Kind::fullscreen); }
     // Counted apart from the actions, whose lists the key tests compare whole.
     void toggleSound() override { soundToggleFrames.push_back(frame); }
     void tiltBegan() override { tiltFrames.push_back(frame); }

@@ -50,13 +50,13 @@ void stop(pid_t& pid) {
 }
 
 // Starts Xvfb on one display number; returns its pid, or -1 when it did not come up.
-pid_t startXvfb(int number) {
+pid_t startXvfb(int number, const std::string& screen) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     const std::string display = ":" + std::to_string(number);
     const std::string descriptor = std::to_string(pipeEnds[1]);
     const char* arguments[] = {"Xvfb", display.c_str(), "-displayfd", descriptor.c_str(), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp", nullptr};
+                               screen.c_str(), "-nolisten", "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
@@ -76,13 +76,13 @@ pid_t startXvfb(int number) {
 // Display numbers are spread by process id, so servers that tests start at the same
 // moment do not compete for one number (and its lock file, which a killed server
 // leaves behind).
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
     constexpr int kFirstNumber = 1000;
     constexpr int kNumbers = 30000;
     constexpr int kAttempts = 10;
     for (int attempt = 0; attempt < kAttempts && pid <= 0; ++attempt) {
         const int number = kFirstNumber + (static_cast<int>(getpid()) * 7 + attempt * 131) % kNumbers;
-        pid = startXvfb(number);
+        pid = startXvfb(number, screen);
         if (pid > 0) name = ":" + std::to_string(number);
     }
 }
@@ -188,8 +188,9 @@ GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xSe
     } else {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
-    char* const arguments[] = {const_cast<char*>(PINBALL_GAME_PATH), nullptr};
-    if (posix_spawn(&pid, PINBALL_GAME_PATH, &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
+    std::string program = options.program;
+    char* const arguments[] = {program.data(), nullptr};
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (pipeEnds[1] >= 0) close(pipeEnds[1]);
 }

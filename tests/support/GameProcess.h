@@ -29,7 +29,8 @@ bool eventually(std::chrono::milliseconds wait, Check check) {
 // An Xvfb server on a free display number; stopped when the object goes.
 class XServer {
 public:
-    XServer();
+    // screen: WIDTHxHEIGHTxDEPTH of its one screen.
+    explicit XServer(const std::string& screen = "1024x768x24");
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -65,6 +66,9 @@ enum class ErrorStream {
 
 // How the game is started besides its folder and display.
 struct GameOptions {
+    // The built game, or another program that runs it in the same process (the
+    // installed launcher).
+    std::string program = PINBALL_GAME_PATH;
     ErrorStream errorStream = ErrorStream::file;
     std::vector<std::string> environment;   ///< NAME=value entries added to the test's own
     std::vector<std::string> unset;         ///< names removed from it (DISPLAY is always set, unless named here)

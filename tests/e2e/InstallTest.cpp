@@ -1,0 +1,140 @@
+// The game installed into a temporary prefix as a user would install it, and started
+// from the installed launcher with a home folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "support/GameProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+bool isExecutable(const fs::path& file) {
+    struct stat status {};
+    return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR) != 0;
+}
+
+// A command's exit status and everything it wrote.
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+CommandResult runCommand(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+const fs::path kShippedData = fs::path(PINBALL_SOURCE_DIR) / "data";
+
+class InstalledGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        const CommandResult install = runCommand(std::string(PINBALL_CMAKE_COMMAND) + " --install " +
+                                                 PINBALL_BINARY_DIR + " --prefix " + prefix.path().string());
+        ASSERT_EQ(install.status, 0) << install.output;
+    }
+
+    fs::path installed(const std::string& relative) const { return prefix.path() / relative; }
+
+    // Starts the installed launcher with HOME in the test's home folder and
+    // XDG_DATA_HOME as given, or unset when empty.
+    void launch(const std::string& xdgDataHome) {
+        GameOptions launcher;
+        launcher.program = installed("bin/pinball").string();
+        launcher.environment = {"HOME=" + home.path().string()};
+        if (xdgDataHome.empty()) {
+            launcher.unset = {"XDG_DATA_HOME"};
+        } else {
+            launcher.environment.push_back("XDG_DATA_HOME=" + xdgDataHome);
+        }
+        game.emplace(home.path(), server, launcher);
+        ASSERT_TRUE(game->started());
+        ASSERT_TRUE(game->waitForOutput("Level loaded correctly.\n")) << game->debugOutput();
+        ASSERT_FALSE(game->findWindow().empty()) << game->debugOutput();
+    }
+
+    void expectShippedTableIn(const fs::path& folder) const {
+        for (const auto& entry : fs::directory_iterator(kShippedData)) {
+            EXPECT_EQ(contentOf(folder / entry.path().filename()), contentOf(entry.path())) << entry.path().filename();
+        }
+    }
+
+    ScopedTempDir prefix;
+    ScopedTempDir home;
+    XServer server;
+    std::optional<GameProcess> game;
+};
+}  // namespace
+
+TEST_F(InstalledGame, PutsTheGameItsDataTheMenuEntryTheIconAndTheManualUnderThePrefix) {
+    EXPECT_TRUE(isExecutable(installed("bin/pinball")));
+    EXPECT_TRUE(isExecutable(installed("libexec/pinball/pinball")));
+    expectShippedTableIn(installed("share/pinball"));
+    const std::string icon = contentOf(installed("share/icons/hicolor/128x128/apps/pinball.png"));
+    EXPECT_EQ(icon.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(contentOf(installed("share/man/man6/pinball.6.gz")).substr(0, 2), "\x1f\x8b") << "gzip";
+    const CommandResult check = runCommand("desktop-file-validate " + installed("share/applications/pinball.desktop").string());
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.output, "") << "no warnings either";
+}
+
+TEST_F(InstalledGame, TheLauncherFillsTheDefaultFolderOnFirstStartAndTheScoresStayThereAfterSigterm) {
+    const fs::path folder = home.path() / ".local/share/pinball";
+    ASSERT_FALSE(fs::exists(folder));
+    launch("");   // the default folder
+    expectShippedTableIn(folder);
+    EXPECT_TRUE(eventually(20s, [&] { return fs::exists(folder / "height.txt"); })) << "made from the table there";
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitForExit(), std::optional<int>(0));
+    EXPECT_EQ(contentOf(folder / "hiscores.txt"), "0\n0\n0\n");
+}
+
+TEST_F(InstalledGame, TheLauncherPlaysInXdgDataHomeAndRefreshesAChangedTable) {
+    const fs::path folder = home.path() / "data/pinball";
+    fs::create_directories(folder);
+    writeFile(folder / "asciitest.txt", "an older table\n");
+    writeFile(folder / "height.txt", "the older table's heights\n");
+    writeFile(folder / "hiscores.txt", "300\n200\n100\n");
+    launch((home.path() / "data").string());
+    expectShippedTableIn(folder);
+    EXPECT_TRUE(eventually(20s, [&] {
+        const std::string heights = contentOf(folder / "height.txt");
+        return !heights.empty() && heights != "the older table's heights\n";
+    })) << "a new height map for the new table";
+    EXPECT_EQ(game->debugOutput().find("damaged"), std::string::npos) << "the launcher took the old one away";
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitForExit(), std::optional<int>(0));
+    EXPECT_EQ(contentOf(folder / "hiscores.txt"), "300\n200\n100\n");
+}

@@ -241,9 +241,9 @@ BuiltMesh slingshotFrames() {
         const auto side = [right](const PlanePoint& p) { return right ? mirrored(p) : p; };
         wallFacingAway(mesh, side(left.slingTop), side(left.slingInnerFoot), side(left.slingOuterFoot));
         wallFacingAway(mesh, side(left.slingInnerFoot), side(left.slingOuterFoot), side(left.slingTop));
-        for (const PlanePoint& corner : {left.slingTop, left.slingInnerFoot, left.slingOuterFoot}) {
-            post(mesh, side(corner), kWallHeight);
-        }
+        // Posts at the two corners that face the playfield; one at the inner foot would
+        // stand into the inlane and hold back a ball rolling down it onto the flipper.
+        for (const PlanePoint& corner : {left.slingTop, left.slingOuterFoot}) post(mesh, side(corner), kWallHeight);
     }
     return std::move(mesh).finish();
 }

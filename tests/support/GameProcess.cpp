@@ -49,6 +49,14 @@ void stop(pid_t& pid) {
     pid = -1;
 }
 
+// A server or game that outlives its test (the test crashed or ran out of time) must
+// not hold the test runner's output open, or the runner waits for it for good: its
+// standard input and output are /dev/null.
+void keepOffTestOutput(posix_spawn_file_actions_t& actions) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+}
+
 // Starts Xvfb on one display number; returns its pid, or -1 when it did not come up.
 pid_t startXvfb(int number, const std::string& screen) {
     int pipeEnds[2];
@@ -60,6 +68,7 @@ pid_t startXvfb(int number, const std::string& screen) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    keepOffTestOutput(actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(arguments), environ) != 0) pid = -1;
@@ -180,6 +189,7 @@ GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xSe
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    keepOffTestOutput(actions);
     int pipeEnds[2] = {-1, -1};
     if (options.errorStream != ErrorStream::file && pipe2(pipeEnds, O_CLOEXEC) == 0) {
         if (options.errorStream == ErrorStream::fullPipe) fillPipe(pipeEnds[1]);

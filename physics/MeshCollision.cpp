@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <sstream>
 
 #include "platform/DebugChannel.h"
 #include "platform/Process.h"
+#include "platform/StandardError.h"
 #include "table/Mesh.h"
 #include "table/Triangle.h"
 
@@ -31,10 +32,13 @@ const Vector3 kCancelledNormal{0.0f, 0.0f, 1.0f};
 constexpr float kRejectSlack = 0.02f;
 
 void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
-    std::cerr << "FATAL: Non-standard edge passed to detection algorithm.\n"
-              << "Vertices: ";
-    for (const Vector3& end : edge.ends) std::cerr << "(" << end.x << ", " << end.y << ", " << end.z << ")";
-    std::cerr.flush();
+    // Formatted as the standard streams format floats, written like every other
+    // line of standard error: never held up by a full pipe.
+    std::ostringstream message;
+    message << "FATAL: Non-standard edge passed to detection algorithm.\n"
+            << "Vertices: ";
+    for (const Vector3& end : edge.ends) message << "(" << end.x << ", " << end.y << ", " << end.z << ")";
+    writeStandardError(message.str());
     if (startBroken) debugWrite("Nonstandard edge!\n");
     exitFatal();
 }

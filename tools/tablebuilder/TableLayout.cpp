@@ -178,9 +178,9 @@ BuiltMesh flipper(const char* name, const PlanePoint& pivot, const PlanePoint& t
 // Inlanes and outlanes. On the left, from the outer wall inwards: the outlane (x 0
 // to 1), the divider, the inlane (which holds the ramp's landing) and the slingshot.
 // The divider bends at its foot into the inlane's lower guide, which runs down to the
-// flipper's pivot end. The right side is the mirror image.
+// flipper's pivot end. The right side is the mirror image but for its divider and
+// slingshot top (see LaneSide).
 
-constexpr float kDividerX = 1.0f;
 constexpr float kDividerTopZ = -6.8f;
 // The guide falls towards the flipper at 35 degrees, a little steeper than the
 // flipper at rest (25 degrees), so a ball runs over the pivot end onto the flipper.
@@ -197,9 +197,26 @@ constexpr float kGuideEndAngle = radians(100.0f);
 // The slingshot: its inner side bounds the inlane, its lower side runs parallel to the
 // guide one channel width above it, and its long side faces the middle of the table.
 constexpr float kSlingshotInnerX = 2.35f;
-constexpr float kSlingshotTopZ = -5.6f;
 constexpr float kInlaneChannelWidth = 0.6f;
 constexpr float kSlingshotLowerSide = 0.9f;
+
+// What differs between the two sides, given for the right side as the mirror image of
+// the left (x measured from the left outer wall).
+struct LaneSide {
+    // Where the divider stands, which sets the outlane's width. The right outlane ends at
+    // the launcher lane's wall, 0.085 inside the mirror of the left outer wall, and its
+    // divider stands further out still: balls rebounding from the target bank above it
+    // come down that side, and with the left outlane's width it took half as many again.
+    float dividerX;
+    // The slingshot's top. A ball falling onto the kicking side is thrown back along its
+    // bounce, so a steep side throws it down across the table at the other flipper's
+    // pivot end, under a flipper raised to meet it. Tops lower than the guide's 35 degree
+    // line allows for (a kicking side of about 66 degrees, not 72) throw it flatter
+    // across. The right one, which takes the bank's rebounds, stands lower still.
+    float slingTopZ;
+};
+constexpr LaneSide kLeftSide{1.0f, -5.0f};
+constexpr LaneSide kRightSide{0.81f, -4.8f};
 
 struct LowerLeft {
     std::vector<PlanePoint> dividerAndGuide;  ///< divider top, divider foot, guide end
@@ -208,28 +225,31 @@ struct LowerLeft {
     PlanePoint slingOuterFoot;
 };
 
-LowerLeft lowerLeft() {
+// One side laid out as the left one; mirrored() turns the right side's into place.
+LowerLeft lowerLeft(const LaneSide& lanes) {
     const PlanePoint guideEnd = along(frame::kLeftPivot, kGuideEndAngle, kFlipperPivotRadius + kGuideGapAtPivot);
     const PlanePoint downGuide{std::cos(kGuideSlope), std::sin(kGuideSlope)};
-    const float guideRun = (guideEnd.x - kDividerX) / downGuide.x;
+    const float guideRun = (guideEnd.x - lanes.dividerX) / downGuide.x;
     const PlanePoint dividerFoot = offsetBy(guideEnd, downGuide, -guideRun);
 
     const PlanePoint channelTop = offsetBy(dividerFoot, leftOf(downGuide), kInlaneChannelWidth);
     const PlanePoint slingInnerFoot = offsetBy(channelTop, downGuide, (kSlingshotInnerX - channelTop.x) / downGuide.x);
-    return {{{kDividerX, kDividerTopZ}, dividerFoot, guideEnd},
-            {kSlingshotInnerX, kSlingshotTopZ},
+    return {{{lanes.dividerX, kDividerTopZ}, dividerFoot, guideEnd},
+            {kSlingshotInnerX, lanes.slingTopZ},
             slingInnerFoot,
             offsetBy(slingInnerFoot, downGuide, kSlingshotLowerSide)};
 }
 
+LowerLeft laidOut(bool right) { return lowerLeft(right ? kRightSide : kLeftSide); }
+
 BuiltMesh inlaneGuides() {
-    const LowerLeft left = lowerLeft();
     MeshBuilder mesh("pln", "InlaneGuides", kGuideMaterial);
-    mesh.slab(left.dividerAndGuide, kWallThickness, 0.0f, kGuideHeight);
-    mesh.slab(mirrored(left.dividerAndGuide), kWallThickness, 0.0f, kGuideHeight);
-    // The dividers' tops, where balls falling down the outer lanes land.
-    post(mesh, left.dividerAndGuide.front(), kGuideHeight);
-    post(mesh, mirrored(left.dividerAndGuide.front()), kGuideHeight);
+    for (bool right : {false, true}) {
+        const std::vector<PlanePoint>& guide = laidOut(right).dividerAndGuide;
+        mesh.slab(right ? mirrored(guide) : guide, kWallThickness, 0.0f, kGuideHeight);
+        // The divider's top, where balls falling down the outer lanes land.
+        post(mesh, right ? mirrored(guide.front()) : guide.front(), kGuideHeight);
+    }
     return std::move(mesh).finish();
 }
 
@@ -237,7 +257,7 @@ BuiltMesh inlaneGuides() {
 BuiltMesh slingshotFrames() {
     MeshBuilder mesh("pln", "SlingshotFrames", kWallMaterial);
     for (bool right : {false, true}) {
-        const LowerLeft left = lowerLeft();
+        const LowerLeft left = laidOut(right);
         const auto side = [right](const PlanePoint& p) { return right ? mirrored(p) : p; };
         wallFacingAway(mesh, side(left.slingTop), side(left.slingInnerFoot), side(left.slingOuterFoot));
         wallFacingAway(mesh, side(left.slingInnerFoot), side(left.slingOuterFoot), side(left.slingTop));
@@ -250,11 +270,26 @@ BuiltMesh slingshotFrames() {
 
 // The kicking side of a slingshot and its top, which glows when it kicks.
 BuiltMesh slingshot(const char* name, bool right) {
-    const LowerLeft left = lowerLeft();
+    const LowerLeft left = laidOut(right);
     const auto side = [right](const PlanePoint& p) { return right ? mirrored(p) : p; };
     MeshBuilder mesh("bmp", name, kSlingshotMaterial);
     wallFacingAway(mesh, side(left.slingTop), side(left.slingOuterFoot), side(left.slingInnerFoot));
     mesh.cap({side(left.slingTop), side(left.slingInnerFoot), side(left.slingOuterFoot)}, kWallHeight, kUp);
+    return std::move(mesh).finish();
+}
+
+// A post above the gap between the flipper tips. A ball coming straight down the
+// middle, which would pass between the tips untouched, meets it and is turned onto one
+// of the flippers. It stands clear of everything a ball could be held against: the
+// lowered tips are 0.77 away, the raised ones 0.76, so a ball (0.42 across) passes
+// either way, and no side of it faces straight up the table, so a ball landing on its
+// top rolls off. The swinging tips pass 0.10 from it, too close for a ball between.
+constexpr PlanePoint kCentrePost{kCentreLineX, -2.6f};
+constexpr float kCentrePostRadius = 0.13f;
+
+BuiltMesh centrePost() {
+    MeshBuilder mesh("pln", "CentrePost", kWallMaterial);
+    post(mesh, kCentrePost, kWallHeight, kCentrePostRadius);
     return std::move(mesh).finish();
 }
 
@@ -329,10 +364,11 @@ BuiltMesh laneWall() {
 // divider's top turns a ball that runs down along the outer wall into the inlane; the
 // gap between the guard's foot and the divider's top still lets a ball into the
 // outlane. On the right the guard hangs from the launcher lane's wall under the
-// target bank, whose front turns a ball away from the outlane above it.
+// target bank, whose front turns a ball away from the outlane above it; its foot
+// stands 0.6 clear of the divider's top, so no ball can rest between the two.
 constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
 constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
-constexpr PlanePoint kRightGuardFoot{9.55f, -7.2f};
+constexpr PlanePoint kRightGuardFoot{9.62f, -7.35f};
 
 
 // A guide hanging from the top wall at 45 degrees: a launched ball that comes round
@@ -622,5 +658,6 @@ Table buildTable() {
     table.meshes.push_back(rampRails());
     table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));
     table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
+    table.meshes.push_back(centrePost());
     return table;
 }

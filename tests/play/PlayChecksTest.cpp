@@ -351,6 +351,42 @@ INSTANTIATE_TEST_SUITE_P(PivotEnds, RestOnFlipper,
                          restName);
 
 // ---------------------------------------------------------------------------------
+// The post above the gap between the flipper tips. A ball coming straight down the
+// middle, which would pass between the lowered tips untouched, meets the post and is
+// turned onto a flipper, slow or fast; a ball dropped onto the post's top rolls off.
+
+constexpr PlanePoint kCentrePost{kCentreLineX, -2.6f};
+constexpr float kDownTheMiddleZ = -5.0f;       // where the ball is let go, above the slingshots
+constexpr float kPostTopDrop = 0.42f;          // the post-top drop starts this far above its centre
+constexpr float kClearOfThePost = 0.6f;
+
+bool meetsAFlipper(const StepResult& path, const Level& level) {
+    return std::any_of(path.segments.begin(), path.segments.end(), [&level](const Segment& segment) {
+        return segment.meshIndex == level.leftFlipper->index() || segment.meshIndex == level.rightFlipper->index();
+    });
+}
+
+TEST(PlayChecks, ABallStraightDownTheMiddleMeetsAFlipperAndNoneRestsOnThePost) {
+    PlayTable table;
+    // Within 0.12 of the middle: most of the 0.33 the lowered tips' round ends (0.75
+    // apart) leave the ball's centre; a ball nearer a tip than that meets the tip.
+    for (float across : {-0.12f, -0.06f, 0.0f, 0.06f, 0.12f}) {
+        for (float speed : {0.0f, 8.0f, 16.0f}) {
+            table.putBall(kCentrePost.x + across, kDownTheMiddleZ, 0.0f, speed);
+            const Level& level = table.level();
+            const bool met = playOn(table, Side::left, kShotTime, kShotTime,
+                                    [&level](const StepResult& path, const Ball&) { return meetsAFlipper(path, level); });
+            EXPECT_TRUE(met) << across << " off the middle at " << speed << " units/s went down between the tips";
+        }
+    }
+    table.putBall(kCentrePost.x, kCentrePost.z - kPostTopDrop, 0.0f, 0.0f);
+    const bool rolled = playOn(table, Side::left, kRollOffTime, kRollOffTime, [](const StepResult&, const Ball& ball) {
+        return std::hypot(ball.position().x - kCentrePost.x, ball.position().z - kCentrePost.z) > kClearOfThePost;
+    });
+    EXPECT_TRUE(rolled || table.holeHits() > 0) << "still on the post at " << where(table.ball().position());
+}
+
+// ---------------------------------------------------------------------------------
 // Random balls: from seeded random places on the open floor, with random velocities
 // and random flipper presses, every ball ends in the hole in bounded time, never
 // leaves the table, never gets stuck and never turns non-finite. A ball that comes to

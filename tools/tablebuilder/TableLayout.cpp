@@ -456,6 +456,8 @@ BuiltMesh outlaneGuards() {
     MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
     mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
     mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kBankFoot.z}}, kWallThickness, 0.0f, kGuideHeight);
+    // The feet stand free in the lane, where a ball coming across meets the slab's end.
+    for (const PlanePoint& foot : {kLeftGuardFoot, kRightGuardFoot}) post(mesh, foot, kGuideHeight);
     return std::move(mesh).finish();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Triangle: three corners in world coordinates, in level-file order, with their
-// collision frames and unit normal. Building or moving one needs a current GL
-// context (the frames are composed on the model-view stack).
+// collision frames and unit normal. Drawing one needs a current GL context; building
+// or moving one does not (the frames are composed as GL would, in software).
 
 #include <array>
 

@@ -46,11 +46,10 @@ void FlipperMesh::rotate(float angle, const Vector3& axis) {
     const Vector3 centre{pivotPoint.x, 0.0f, pivotPoint.z};
     for (const std::unique_ptr<Triangle>& triangle : triangles) {
         for (Vector3& corner : triangle->corners) corner = turnAbout(turn, centre, corner);
-        triangle->rebuildFrames();
         triangle->computeNormal();
     }
     tipPoint = turnAbout(turn, centre, tipPoint);
-    rebuildCollisionArrays();
+    cornersMoved();
     buildOutline();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // FlipperMesh: a mesh whose triangles turn in place about a fixed pivot. Its records
-// are rebuilt after every turn; its box is not, so it is always searched in full.
+// follow every turn (each triangle's frames when a query first needs them); its box
+// does not, so it is always searched in full.
 
 #include <vector>
 

@@ -228,9 +228,11 @@ void ShippedTableStep(benchmark::State& state) {
     state.counters["turn_p99_us"] = turnMicros[turnMicros.size() * 99 / 100];
 }
 
-// One flipper turn on the shipped table (its triangles' frames, the mesh's arrays and
-// tree, the outline), up and back down by the 30 degrees of a game step, on a level of
-// its own so that the played table stays as it was.
+// One flipper turn on the shipped table, up and back down by the 30 degrees of a game
+// step, on a level of its own so that the played table stays as it was. range(0): 0 =
+// the turn alone (corners, normals, arrays, tree, outline; the frames wait for a
+// query), 1 = the turn and then every triangle's frames, as a query reaching them all
+// would have them built.
 void ShippedFlipperTurn(benchmark::State& state) {
     ensureGlContext();
     const ScopedTempDir folder;
@@ -246,6 +248,7 @@ void ShippedFlipperTurn(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t allocationsBefore = allocationCount();
         flipper.rotate(degrees, up);
+        if (state.range(0) == 1) benchmark::DoNotOptimize(flipper.faces().data());
         allocations += allocationCount() - allocationsBefore;
         degrees = -degrees;
     }
@@ -336,6 +339,6 @@ BENCHMARK(ShippedTableSweeps);
 BENCHMARK(ShippedTableRays);
 BENCHMARK(ShippedTableHeightMap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedTableStep)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ShippedFlipperTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShippedFlipperTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelStart)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -82,21 +82,29 @@ std::string jsonText(const std::string& text) {
     return out + "\"";
 }
 
+const char* jsonBool(bool value) { return value ? "true" : "false"; }
+
 const char* sideName(int side) { return side == 0 ? "left" : "right"; }
 
 // One character per shot for the text maps.
 char shotMark(const FlipperShot& shot) {
     if (shot.inside || shot.through) return 'X';
     if (shot.outcome == ShotOutcome::notCradled) return '?';
+    if (shot.rampRide) return 'R';
+    if (shot.hitTarget) return 'T';
     if (shot.outcome == ShotOutcome::cradledAgain) return 'c';
     if (shot.drained) return shot.outcome == ShotOutcome::struck ? 'd' : '.';
     return shot.highestZ < -10.0f ? '^' : (shot.outcome == ShotOutcome::struck ? 's' : 'r');
 }
 
+bool ridesTheRamp(const FlipperShot& shot) { return shot.rampRide; }
+bool hitsTheTarget(const FlipperShot& shot) { return shot.hitTarget; }
+
 void printShots(std::FILE* out, const char* title, const std::vector<FlipperShot>& shots) {
-    std::fprintf(out, "  %-24s ", title);
+    std::fprintf(out, "  %-26s ", title);
     for (const FlipperShot& shot : shots) std::fputc(shotMark(shot), out);
-    std::fputc('\n', out);
+    std::fprintf(out, "  in a row: ramp %d, target %d\n", longestRun(shots, ridesTheRamp),
+                 longestRun(shots, hitsTheTarget));
 }
 
 void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
@@ -157,8 +165,10 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
 
     if (report.probed) {
         std::fprintf(out,
-                     "\nflippers (X into or through the bar, ^ up past z -10, s struck, r rolled off, "
-                     "d struck and drained, . drained, c cradled again, ? no cradle):\n");
+                     "\nflippers (X into or through the bar, R rode the whole ramp, T hit the standup target, "
+                     "^ up past z -10,\n  s struck, r rolled off, d struck and drained, . drained, c cradled again, "
+                     "? no cradle; in a row: the most\n  consecutive timings that ride the whole ramp, that hit the "
+                     "target):\n");
         for (int side = 0; side < 2; ++side) {
             const std::string cradleTitle = std::string(sideName(side)) + " cradle, release 1-12";
             const std::string aimTitle = std::string(sideName(side)) + " inlane, press 0-59";
@@ -232,14 +242,18 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
                 const FlipperShot& shot = (*lists[l])[k];
                 std::fprintf(out,
                              "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
-                             "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"drained\": %s%s%s}",
+                             "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"rampRide\": %s, "
+                             "\"hitTarget\": %s, \"drained\": %s%s%s}",
                              k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
-                             shot.inside ? "true" : "false", shot.through ? "true" : "false", shot.faultStep,
+                             jsonBool(shot.inside), jsonBool(shot.through), shot.faultStep,
                              static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
-                             shot.drained ? "true" : "false", shot.drained ? ", \"region\": " : "",
+                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.drained),
+                             shot.drained ? ", \"region\": " : "",
                              shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
             }
-            std::fprintf(out, "]%s\n", l == 0 ? "," : "");
+            std::fprintf(out, "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d}%s\n", names[l],
+                         longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget),
+                         l == 0 ? "," : "");
         }
         std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
     }

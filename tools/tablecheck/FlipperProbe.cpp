@@ -11,7 +11,8 @@ namespace {
 constexpr int kSecond = TablePlay::kStepsPerSecond;
 constexpr int kReleaseTimings = 12;                        // the cradle's key is released for 1 to 12 steps
 constexpr int kPressTimings = 60;                          // the aim map's key is pressed 0 to 59 steps after the drop
-constexpr int kShotSteps = 3 * kSecond;                    // a shot is followed this long
+constexpr int kShotSteps = 3 * kSecond;                    // a shot is followed this long ...
+constexpr int kLongestShotSteps = 8 * kSecond;             // ... or while on the ramp, up to this long
 constexpr int kHoldSteps = 8;                              // an aim-map press holds the key this long
 constexpr float kInsideDepth = 0.02f;                      // deeper than this into the bar is inside it
 constexpr float kStrikeGain = 2.0f;                        // units/s a strike adds at the least in one step
@@ -63,7 +64,7 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
     shot.outcome = ShotOutcome::cradledAgain;
     shot.highestZ = table.ball().position().z;
     bool leftTheArm = false;
-    for (int k = 0; k < kShotSteps; ++k) {
+    for (int k = 0; k < kLongestShotSteps && (k < kShotSteps || table.ball().layer() == 1); ++k) {
         const ArmLine armBefore = armLineOf(flipper, side == kLeft);
         const Vector3 start = table.ball().position();
         const float speedBefore = length(table.ball().velocity());
@@ -82,6 +83,8 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         shot.inside = shot.inside || inside;
         shot.through = shot.through || through;
         shot.highestZ = std::min(shot.highestZ, p.z);
+        shot.rampRide = shot.rampRide || table.endedRampRide();
+        shot.hitTarget = shot.hitTarget || table.hitTarget();
         if (leftTheArm && shot.firstMesh < 0) {
             for (const Segment& segment : path.segments) {
                 if (segment.meshIndex >= 0 && segment.meshIndex != flipper.index() && shot.firstMesh < 0) {

@@ -21,6 +21,8 @@ struct FlipperShot {
     int faultStep = -1;     ///< the first such step
     float highestZ = 0.0f;  ///< the farthest up the table it got (lowest z)
     int firstMesh = -1;     ///< the first mesh it met after the flipper let it go, or -1
+    bool rampRide = false;  ///< it rode the whole ramp
+    bool hitTarget = false; ///< it hit the standup target
     bool drained = false;
     DrainRegion region = DrainRegion::betweenTips;
 };
@@ -32,6 +34,17 @@ struct FlipperProbes {
 
     int faults() const;
 };
+
+// The most shots in a row, of consecutive timings, that do what `does` asks.
+template <typename Does>
+int longestRun(const std::vector<FlipperShot>& shots, Does does) {
+    int longest = 0, run = 0;
+    for (const FlipperShot& shot : shots) {
+        run = does(shot) ? run + 1 : 0;
+        longest = run > longest ? run : longest;
+    }
+    return longest;
+}
 
 // start: where the left inlane roll starts; the right one is mirrored between the pivots.
 FlipperProbes probeFlippers(TablePlay& table, const Vector3& leftInlane);

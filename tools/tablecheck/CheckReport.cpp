@@ -107,6 +107,26 @@ void printShots(std::FILE* out, const char* title, const std::vector<FlipperShot
                  longestRun(shots, hitsTheTarget));
 }
 
+// The seconds each drop of the rest test took to roll off, "stays" for one that did not.
+void printRestTimes(std::FILE* out, const std::vector<RestDrop>& drops, bool atPivot) {
+    for (const RestDrop& drop : drops) {
+        if (drop.atPivot != atPivot) continue;
+        if (drop.steps < 0) {
+            std::fprintf(out, " stays");
+        } else {
+            std::fprintf(out, " %.1f", seconds(drop.steps));
+        }
+    }
+}
+
+void printRest(std::FILE* out, int side, const std::vector<RestDrop>& drops) {
+    std::fprintf(out, "  %s flipper lowered, a ball at rest rolls off: the pivot in", sideName(side));
+    printRestTimes(out, drops, true);
+    std::fprintf(out, " s, the arm in");
+    printRestTimes(out, drops, false);
+    std::fprintf(out, " s\n");
+}
+
 void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
     std::fprintf(out, "  %-20s %-7s seed %u step %d at (%.3f, %.3f, %.3f)", faultName(f.kind),
                  report.policies[static_cast<size_t>(r.policy)].c_str(), r.seed, f.step,
@@ -175,6 +195,7 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
             printShots(out, cradleTitle.c_str(), report.probes.cradle[side]);
             printShots(out, aimTitle.c_str(), report.probes.aimMap[side]);
         }
+        for (int side = 0; side < 2; ++side) printRest(out, side, report.probes.rest[side]);
     }
 
     const int faults = report.faultCount();
@@ -230,6 +251,17 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
     }
 }
 
+void printJsonRest(const std::vector<RestDrop>& drops, std::FILE* out) {
+    std::fprintf(out, "      \"rest\": [");
+    for (size_t k = 0; k < drops.size(); ++k) {
+        const RestDrop& drop = drops[k];
+        std::fprintf(out, "%s\n        {\"at\": %s, \"place\": %.3f, \"rolledOff\": %s, \"seconds\": %.3f}",
+                     k == 0 ? "" : ",", drop.atPivot ? "\"pivot\"" : "\"arm\"", static_cast<double>(drop.place),
+                     jsonBool(drop.steps >= 0), drop.steps < 0 ? 0.0 : seconds(drop.steps));
+    }
+    std::fprintf(out, "]\n");
+}
+
 void printJsonFlippers(const CheckReport& report, std::FILE* out) {
     std::fprintf(out, "  \"flippers\": {\n");
     for (int side = 0; side < 2; ++side) {
@@ -251,10 +283,10 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
                              shot.drained ? ", \"region\": " : "",
                              shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
             }
-            std::fprintf(out, "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d}%s\n", names[l],
-                         longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget),
-                         l == 0 ? "," : "");
+            std::fprintf(out, "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d},\n", names[l],
+                         longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget));
         }
+        printJsonRest(report.probes.rest[side], out);
         std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
     }
     std::fprintf(out, "  },\n");

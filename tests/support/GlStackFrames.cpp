@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -19,9 +20,12 @@ Matrix4 readModelView() {
 
 Matrix4 glRotation(const FrameTurn& turn) { return glRotation(turn.angle, turn.axis); }
 
-// The floats one after another, compared by their bits (so -0 differs from 0).
+// The floats one after another, compared by their bits (so -0 differs from 0). Two
+// NaNs count as the same whatever their sign and payload, which differ with the order
+// the compiler gives an operation's operands: a frame with a NaN is never kept.
 testing::AssertionResult sameFloats(const char* what, const float* expected, const float* actual, int count) {
     for (int i = 0; i < count; ++i) {
+        if (std::isnan(expected[i]) && std::isnan(actual[i])) continue;
         if (std::memcmp(&expected[i], &actual[i], sizeof(float)) != 0) {
             return testing::AssertionFailure() << what << " float " << i << ": expected " << std::hexfloat
                                                << expected[i] << ", got " << actual[i];

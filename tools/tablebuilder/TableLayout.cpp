@@ -356,7 +356,11 @@ BuiltMesh outerWall() {
 BuiltMesh laneWall() {
     MeshBuilder mesh("pln", "LauncherLaneWall", kWallMaterial);
     mesh.slab({{kLaneWallX, frame::kBottomZ}, {kLaneWallX, kLaneWallTopZ}}, kWallThickness, 0.0f, kWallHeight);
-    post(mesh, {kLaneWallX, kLaneWallTopZ}, kWallHeight);
+    // The post's lane side lies flush with the wall's: a launch from a ball resting
+    // against the wall runs up along it, and a post standing out into the lane would
+    // meet that ball from below at full speed.
+    const float postReach = kPostRadius * std::cos(kPostFirstCorner);  // its corners nearest +x
+    post(mesh, {kLaneWallX + kWallThickness / 2.0f - postReach, kLaneWallTopZ}, kWallHeight);
     return std::move(mesh).finish();
 }
 

@@ -205,14 +205,15 @@ constexpr float kSlingshotLowerSide = 0.9f;
 struct LaneSide {
     // Where the divider stands, which sets the outlane's width. The right outlane ends at
     // the launcher lane's wall, 0.085 inside the mirror of the left outer wall, and its
-    // divider stands further out still: balls rebounding from the target bank above it
-    // come down that side, and with the left outlane's width it took half as many again.
+    // divider stands further out still (at x 9.2): balls rebounding from the target bank
+    // above it come down that side, and with the left outlane's width the right one took
+    // a third more balls than the left.
     float dividerX;
-    // The slingshot's top. A ball falling onto the kicking side is thrown back along its
-    // bounce, so a steep side throws it down across the table at the other flipper's
-    // pivot end, under a flipper raised to meet it. Tops lower than the guide's 35 degree
-    // line allows for (a kicking side of about 66 degrees, not 72) throw it flatter
-    // across. The right one, which takes the bank's rebounds, stands lower still.
+    // The slingshot's top. The kick adds speed along the ball's bounce, so a steep
+    // kicking side throws a falling ball on down across the table towards the other
+    // flipper's pivot end, and under that flipper when it is raised to meet the ball. A
+    // lower top, a kicking side of 66 degrees rather than 72, throws it flatter across;
+    // the right one, which takes the bank's rebounds, stands at 64 degrees.
     float slingTopZ;
 };
 constexpr LaneSide kLeftSide{1.0f, -5.0f};
@@ -365,9 +366,10 @@ BuiltMesh laneWall() {
 }
 
 // Guards over the outlanes: a short wall falling from the outer wall towards the
-// divider's top turns a ball that runs down along the outer wall into the inlane; the
-// gap between the guard's foot and the divider's top still lets a ball into the
-// outlane. On the right the guard hangs from the launcher lane's wall under the
+// divider's top turns a ball that runs down along the outer wall away from it; the gap
+// between the guard's foot and the divider's top still lets a ball into the outlane.
+// On the left the ramp's return leg closes the inlane from above, so the channel
+// between it and the outer wall leads to the outlane alone. On the right the guard hangs from the launcher lane's wall under the
 // target bank, whose front turns a ball away from the outlane above it; its foot
 // stands 0.6 clear of the divider's top, so no ball can rest between the two.
 constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};

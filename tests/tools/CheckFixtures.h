@@ -11,6 +11,7 @@ enum class FixtureFault {
     wallFacingAway,  ///< a wall across the middle faces down the table: falling balls go through it
     trappingLedge,   ///< a cup open up the table: a ball that falls in never gets out
     rampOffLayer,    ///< the ramp stops short of its lane's end: a ball that rides on past it stays on layer 1
+    flipperAloft,    ///< the right flipper's bar stands above the ball: balls roll under it, through its arm
 };
 
 // The level file's text.

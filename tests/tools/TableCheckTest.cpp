@@ -79,7 +79,7 @@ TEST(TableCheck, ATableWithoutAFaultPassesAndGetsItsPicture) {
 class FaultyTable : public testing::TestWithParam<FixtureFault> {};
 
 std::string fixtureName(const testing::TestParamInfo<FixtureFault>& fault) {
-    static const char* const names[] = {"None", "WallGap", "WallFacingAway", "TrappingLedge", "RampOffLayer"};
+    static const char* const names[] = {"None", "WallGap", "WallFacingAway", "TrappingLedge", "RampOffLayer", "FlipperAloft"};
     return names[static_cast<int>(fault.param)];
 }
 
@@ -104,7 +104,8 @@ TEST_P(FaultyTable, TheCheckerFindsExactlyThatFaultAtItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FaultyTable,
                          testing::Values(FixtureFault::wallGap, FixtureFault::wallFacingAway,
-                                         FixtureFault::trappingLedge, FixtureFault::rampOffLayer),
+                                         FixtureFault::trappingLedge, FixtureFault::rampOffLayer,
+                                         FixtureFault::flipperAloft),
                          fixtureName);
 
 TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightWorkers) {

@@ -131,7 +131,7 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         }
         if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
         const Vector3& p = table.ball().position();
-        if (probe.after(took, step)) {
+        if (probe.after(path, took, step)) {
             record.ending =
                 std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress
                     ? Ending::stuck

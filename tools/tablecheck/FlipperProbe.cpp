@@ -64,7 +64,8 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
     shot.highestZ = table.ball().position().z;
     bool leftTheArm = false;
     for (int k = 0; k < kShotSteps; ++k) {
-        const ArmPlace before = placeOnArm(flipper, side == kLeft, table.ball().position());
+        const ArmLine armBefore = armLineOf(flipper, side == kLeft);
+        const Vector3 start = table.ball().position();
         const float speedBefore = length(table.ball().velocity());
         const StepResult& path = table.step(keysFor(side, held(k)));
         if (table.drained()) {
@@ -76,7 +77,7 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         const Vector3& p = table.ball().position();
         const ArmPlace now = placeOnArm(flipper, side == kLeft, p);
         const bool inside = table.ball().radius() - distanceToMesh(p, flipper) > kInsideDepth;
-        const bool through = wentThroughArm(before, now);
+        const bool through = wentThroughArm(armBefore, armLineOf(flipper, side == kLeft), start, path);
         if ((inside || through) && shot.faultStep < 0) shot.faultStep = k;
         shot.inside = shot.inside || inside;
         shot.through = shot.through || through;

@@ -334,7 +334,7 @@ TEST_P(CradleShot, RidesTheRampAndHitsTheTargetAtNeighbouringTimings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flippers, CradleShot,
-                         testing::Values(CradleCase{"Left", Side::left, 3, 2}, CradleCase{"Right", Side::right, 1, 0}),
+                         testing::Values(CradleCase{"Left", Side::left, 3, 2}, CradleCase{"Right", Side::right, 1, 1}),
                          [](const testing::TestParamInfo<CradleCase>& shot) { return shot.param.name; });
 
 // A ball dropped from rest onto a lowered flipper's round pivot end, or just beside

@@ -329,7 +329,7 @@ BuiltMesh laneWall() {
 // divider's top turns a ball that runs down along the outer wall into the inlane; the
 // gap between the guard's foot and the divider's top still lets a ball into the
 // outlane. On the right the guard hangs from the launcher lane's wall under the
-// target bank, whose front turns a ball away from the outlane above it.
+// lower bank, whose front turns a ball away from the outlane above it.
 constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
 constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
 constexpr PlanePoint kRightGuardFoot{9.55f, -7.2f};
@@ -367,59 +367,65 @@ BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
 }
 
 // ---------------------------------------------------------------------------------
-// The 500-point standup target: a long plate standing just proud of the front of a
-// bank on the right, against the lane wall. The front faces the left flipper, whose
-// shots from mid-arm go up and to the right onto it; the plate is long enough that a
-// shot goes onto it at either of two neighbouring steps of press timing (the aim moves
-// 6 to 9 degrees a step there). A ball falling from above meets the bank's sloping
-// top instead and is turned back into the playfield.
+// The 500-point standup target: two long plates, each standing just proud of the
+// front of a bank against the lane wall. A bank is a wedge whose front faces the left
+// flipper and whose top slopes down to the left, so that a ball falling from above
+// meets the top and is turned back into the playfield.
+struct Bank {
+    PlanePoint foot;            ///< where the front meets the lane wall
+    PlanePoint top;             ///< where the top side meets the lane wall
+    PlanePoint frontDirection;  ///< from the foot along the front, up to the left
+    float frontLength = 0.0f;
+    float plateFrom = 0.0f;  ///< the plate's ends, along the front from the foot
+    float plateTo = 0.0f;
 
-constexpr PlanePoint kBankFoot{kLaneWallX, -7.7f};  // where the bank's front meets the lane wall
-constexpr PlanePoint kBankTop{kLaneWallX, -10.5f};  // where its top side meets the lane wall
-constexpr PlanePoint kBankFrontDirection{-0.8f, -0.6f};  // from the foot along the front, up to the left
-constexpr float kBankFrontLength = 2.0f;
-// The plate, along the front from the foot, and how far it stands in front of it: a
-// ball meets the plate first, well outside the step's window for ties.
-constexpr float kPlateFrom = 0.12f;
-constexpr float kPlateTo = 1.88f;
+    PlanePoint frontLeft() const { return offsetBy(foot, frontDirection, frontLength); }
+};
+
+// The lower bank stands above the right outlane and turns a ball coming down the lane
+// wall away from it; the left flipper's shots from mid-arm go up and to the right onto
+// its plate.
+constexpr Bank kLowerBank{{kLaneWallX, -7.7f}, {kLaneWallX, -10.5f}, {-0.8f, -0.6f}, 2.0f, 0.12f, 1.88f};
+// The upper bank, below the top of the lane wall, lies across the left flipper's
+// hardest shots from its crook, which go up and to the right at 20 to 30 degrees: its
+// front runs up to the left at 25 degrees (its direction is minus the cosine and the
+// sine of that), so it faces back down their middle line. Its plate is long enough
+// that the shots of two neighbouring steps of release timing (the aim moves 6 to 7
+// degrees a step there) both go onto it, and it lies clear of the lower pop bumper,
+// which takes the shots of the step before.
+constexpr Bank kUpperBank{{kLaneWallX, -11.5f}, {kLaneWallX, -14.3f}, {-0.906308f, -0.422618f}, 2.9f, 0.8f, 2.75f};
+constexpr Bank kBanks[] = {kLowerBank, kUpperBank};
+// How far a plate stands in front of its bank: a ball meets the plate first, well
+// outside the step's window for ties.
 constexpr float kPlateStandOff = 0.01f;
 constexpr float kTargetHeight = 0.6f;
 
-struct TargetBank {
-    PlanePoint frontLeft;   ///< left end of the front
-    PlanePoint plateRight;  ///< the target plate's ends
-    PlanePoint plateLeft;
-    Vector3 facing;  ///< out of the front, towards the left flipper
-};
-
-TargetBank targetBank() {
-    const PlanePoint out = leftOf(kBankFrontDirection);  // walking up the front, the playfield is on the left
-    const PlanePoint plateRight = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateFrom), out, kPlateStandOff);
-    const PlanePoint plateLeft = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateTo), out, kPlateStandOff);
-    return {offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength), plateRight, plateLeft, {out.x, 0.0f, out.z}};
-}
-
 BuiltMesh standupTarget() {
-    const TargetBank bank = targetBank();
     MeshBuilder mesh("pln", "StandupTarget", kTargetMaterial);
-    mesh.quad(atHeight(bank.plateRight, 0.0f), atHeight(bank.plateLeft, 0.0f), atHeight(bank.plateLeft, kTargetHeight),
-              atHeight(bank.plateRight, kTargetHeight), bank.facing);
+    for (const Bank& bank : kBanks) {
+        const PlanePoint out = leftOf(bank.frontDirection);  // walking up the front, the playfield is on the left
+        const PlanePoint right = offsetBy(offsetBy(bank.foot, bank.frontDirection, bank.plateFrom), out, kPlateStandOff);
+        const PlanePoint left = offsetBy(offsetBy(bank.foot, bank.frontDirection, bank.plateTo), out, kPlateStandOff);
+        mesh.quad(atHeight(right, 0.0f), atHeight(left, 0.0f), atHeight(left, kTargetHeight),
+                  atHeight(right, kTargetHeight), {out.x, 0.0f, out.z});
+    }
     return std::move(mesh).finish();
 }
 
 BuiltMesh targetBankWalls() {
-    const TargetBank bank = targetBank();
     MeshBuilder mesh("pln", "TargetBank", kBankMaterial);
-    wallFacingAway(mesh, kBankFoot, bank.frontLeft, kBankTop);
-    wallFacingAway(mesh, bank.frontLeft, kBankTop, kBankFoot);
-    mesh.cap({kBankFoot, bank.frontLeft, kBankTop}, kWallHeight, kUp);
+    for (const Bank& bank : kBanks) {
+        wallFacingAway(mesh, bank.foot, bank.frontLeft(), bank.top);
+        wallFacingAway(mesh, bank.frontLeft(), bank.top, bank.foot);
+        mesh.cap({bank.foot, bank.frontLeft(), bank.top}, kWallHeight, kUp);
+    }
     return std::move(mesh).finish();
 }
 
 BuiltMesh outlaneGuards() {
     MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
     mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
-    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kBankFoot.z}}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kLowerBank.foot.z}}, kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 

@@ -1,5 +1,7 @@
 #include "tools/CheckFixtures.h"
 
+#include <cmath>
+
 #include "tools/tablebuilder/LevelFileWriter.h"
 #include "tools/tablebuilder/Table.h"
 #include "tools/tablebuilder/TableFrame.h"
@@ -122,6 +124,22 @@ BuiltMesh cup() {
     return std::move(mesh).finish();
 }
 
+// On the side the right arm swings up towards, clear of its bar, from 0.82 to 0.92 of
+// its length: the lowered arm slopes down towards the tip, into the post.
+BuiltMesh armStop() {
+    const PlanePoint along = directionBetween(frame::kRightPivot, frame::kRightTip);
+    PlanePoint up = leftOf(along);
+    if (up.z > 0) up = {-up.x, -up.z};
+    const float armLength = std::hypot(frame::kRightTip.x - frame::kRightPivot.x, frame::kRightTip.z - frame::kRightPivot.z);
+    const auto corner = [&](float fraction, float out) {
+        return offsetBy(offsetBy(frame::kRightPivot, along, fraction * armLength), up, out);
+    };
+    MeshBuilder mesh("pln", "ArmStop", kNoMaterial);
+    mesh.prism({corner(0.82f, 0.07f), corner(0.92f, 0.07f), corner(0.92f, 0.4f), corner(0.82f, 0.4f)}, 0.0f,
+               kWallTop, false);
+    return std::move(mesh).finish();
+}
+
 }  // namespace
 
 FixturePlace fixturePlace(FixtureFault fault) {
@@ -135,6 +153,7 @@ FixturePlace fixturePlace(FixtureFault fault) {
             return {kLaneLeftX, kLaneRightX, kLaneEndZ, kShortRampEndZ + 0.2f, "layer 1 off the ramp", nullptr};
         // Where a step that rolled under the arm ends: below it, as far as the drain.
         case FixtureFault::flipperAloft: return {4.5f, 7.5f, -3.9f, kDrainZ, "through a flipper", nullptr};
+        case FixtureFault::armStop:  // the flipper probes find it
         case FixtureFault::none: break;
     }
     return {0, 0, 0, 0, "", nullptr};
@@ -156,6 +175,7 @@ std::string fixtureTableText(FixtureFault fault) {
     table.meshes.push_back(rampMesh(fault == FixtureFault::rampOffLayer));
     if (fault == FixtureFault::wallFacingAway) table.meshes.push_back(backwardsWall());
     if (fault == FixtureFault::trappingLedge) table.meshes.push_back(cup());
+    if (fault == FixtureFault::armStop) table.meshes.push_back(armStop());
     MaterialEntry plain;  // the file needs one material; no mesh names it
     plain.name = "Plain";
     plain.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};

@@ -12,6 +12,7 @@ enum class FixtureFault {
     trappingLedge,   ///< a cup open up the table: a ball that falls in never gets out
     rampOffLayer,    ///< the ramp stops short of its lane's end: a ball that rides on past it stays on layer 1
     flipperAloft,    ///< the right flipper's bar stands above the ball: balls roll under it, through its arm
+    armStop,         ///< a post on the right arm near its tip: a ball rolling down the lowered arm rests against it
 };
 
 // The level file's text.

@@ -544,11 +544,11 @@ BuiltMesh rampRails() {
                                  .fencedTreads = kRampUpLegTreads,
                                  .leftFlareFoot = kFunnelLeftFoot,
                                  .rightFlareFoot = kFunnelRightFoot});
-    // The funnel's feet, the rails' ends where the ball leaves the ramp, and the
-    // middle of the U, where the inner rail's top corner faces straight up the table:
-    // a ball that runs out of speed in the U falls back onto it, and would balance
-    // there.
-    for (const PlanePoint& foot : {kFunnelLeftFoot, kFunnelRightFoot}) post(mesh, foot, kRailHeight + kRampLowRunHeight);
+    // The funnel's right foot (its left one lies within the return leg's rail), the
+    // rails' ends where the ball leaves the ramp, and the middle of the U, where the
+    // inner rail's top corner faces straight up the table: a ball that runs out of
+    // speed in the U falls back onto it, and would balance there.
+    post(mesh, kFunnelRightFoot, kRailHeight + kRampLowRunHeight);
     for (float side : {-kRampHalfWidth, kRampHalfWidth}) {
         post(mesh, {kRampReturnLegX + side, kRampEndZ}, kRampEndHeight + kRailHeight);
     }

@@ -14,12 +14,13 @@ RampBuilder::RampBuilder(const PlanePoint& start, const PlanePoint& forward, flo
 }
 
 namespace {
-// Tread i of a piece's treads (from 1), and the share of the piece done by its end.
+// The height of tread i of a piece (counted from 1).
 float treadHeight(const RampBuilder::Treads& treads, int i) {
     const float rise = treads.pieces == 1 ? 0.0f : static_cast<float>(i - 1) / static_cast<float>(treads.pieces - 1);
     return treads.firstHeight + (treads.lastHeight - treads.firstHeight) * rise;
 }
 
+// The share of the piece laid by the end of tread i.
 float shareDone(const RampBuilder::Treads& treads, int i) {
     return static_cast<float>(i) / static_cast<float>(treads.pieces);
 }

@@ -205,19 +205,20 @@ constexpr float kSlingshotLowerSide = 0.9f;
 struct LaneSide {
     // Where the divider stands, which sets the outlane's width. The right outlane ends at
     // the launcher lane's wall, 0.085 inside the mirror of the left outer wall, and its
-    // divider stands further out still (at x 9.25): balls rebounding from the target banks
+    // divider stands further out still (at x 9.24): balls rebounding from the target banks
     // above it come down that side, and with the left outlane's width the right one took
     // a third more balls than the left.
     float dividerX;
     // The slingshot's top. The kick adds speed along the ball's bounce, so a steep
     // kicking side throws a falling ball on down across the table towards the other
     // flipper's pivot end, and under that flipper when it is raised to meet the ball. A
-    // lower top, a kicking side of 66 degrees rather than 72, throws it flatter across;
-    // the right one, which takes the bank's rebounds, stands at 64 degrees.
+    // lower top throws it flatter across. The right one, which takes the banks'
+    // rebounds, stands lower (its kicking side at 64 degrees); the left one (at 71) no
+    // lower than lets the right flipper's shots from its crook ride the ramp.
     float slingTopZ;
 };
-constexpr LaneSide kLeftSide{1.0f, -5.0f};
-constexpr LaneSide kRightSide{0.765f, -4.8f};
+constexpr LaneSide kLeftSide{1.0f, -5.5f};
+constexpr LaneSide kRightSide{0.775f, -4.8f};
 
 struct LowerLeft {
     std::vector<PlanePoint> dividerAndGuide;  ///< divider top, divider foot, guide end
@@ -371,7 +372,7 @@ BuiltMesh laneWall() {
 // On the left the ramp's return leg closes the inlane from above, so the channel
 // between it and the outer wall leads to the outlane alone. On the right the guard
 // hangs from the launcher lane's wall under the lower bank, whose front turns a ball
-// away from the outlane above it; its foot stands 0.57 clear of the divider's top, so
+// away from the outlane above it; its foot stands 0.58 clear of the divider's top, so
 // no ball can rest between the two.
 constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
 constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};

@@ -470,8 +470,10 @@ BuiltMesh outlaneGuards() {
     MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
     mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
     mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kLowerBank.foot.z}}, kWallThickness, 0.0f, kGuideHeight);
-    // The feet stand free in the lane, where a ball coming across meets the slab's end.
-    for (const PlanePoint& foot : {kLeftGuardFoot, kRightGuardFoot}) post(mesh, foot, kGuideHeight);
+    // The right foot stands free in the lane, where a ball coming across meets the
+    // slab's end. The left one has none: it stands 0.47 from the ramp's rail, and a post
+    // there would leave a ball no more than its own width to pass.
+    post(mesh, kRightGuardFoot, kGuideHeight);
     return std::move(mesh).finish();
 }
 

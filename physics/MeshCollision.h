@@ -66,7 +66,21 @@ struct MoveBounds {
     Vector3 low, high;
     float distance;
     Vector3 inverseStep;  ///< 1 / (end - start) per axis; 0 where the move has no extent
+    bool vertical;        ///< start and end share x and z: a height ray (or no motion)
 };
 
 // False when no point of the move comes within move.distance of the triangle.
 bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move);
+
+// The seven features of a triangle, one bit each: its face, edges 0-2, corners 0-2.
+inline constexpr unsigned kFaceFeature = 1u;
+constexpr unsigned edgeFeature(int k) { return 2u << k; }
+constexpr unsigned cornerFeature(int k) { return 16u << k; }
+inline constexpr unsigned kEveryFeature = 127u;
+
+// Of the features of a triangle with corners v0, v1, v2 (world coordinates), those a
+// vertical move can come within move.distance of, seen from above: the move's x and
+// z are a point there, and a feature whose view from above keeps farther from it
+// keeps at least as far from every point of the move. Every feature that a sweep
+// could answer with a contact is among them (see mayTouch for the distance).
+unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2, const MoveBounds& move);

@@ -46,6 +46,10 @@ bool segmentMeets(const Vector3& low, const Vector3& high, const MoveBounds& mov
     return true;
 }
 
+bool boxMeets(const Vector3& low, const Vector3& high, const MoveBounds& move) {
+    return boxesMeet(low, high, move) && segmentMeets(low, high, move);
+}
+
 float centre(const TriangleBounds& triangle, int axis) { return triangle.low[axis] + triangle.high[axis]; }
 
 }  // namespace
@@ -56,15 +60,17 @@ void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
     for (int i = 0; i < static_cast<int>(order.size()); ++i) order[static_cast<size_t>(i)] = i;
     nodes.reserve(2 * bounds.size() / kLeafSize + 1);
     if (!bounds.empty()) buildNode(bounds, 0, static_cast<int>(bounds.size()));
+    refit(bounds);
 }
 
+// Lays out the node over order[begin .. end) and those below it; their boxes are
+// fitted afterwards (refit), once the order is final.
 int TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
     const int at = static_cast<int>(nodes.size());
     nodes.push_back(Node{});
     if (end - begin <= kLeafSize) {
         nodes[static_cast<size_t>(at)].first = begin;
         nodes[static_cast<size_t>(at)].count = end - begin;
-        fitLeaf(nodes[static_cast<size_t>(at)], bounds);
         return at;
     }
     // Split at the median of the box centres along the axis where they spread most.
@@ -85,30 +91,30 @@ int TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin
     });
 
     buildNode(bounds, begin, middle);
-    const int right = buildNode(bounds, middle, end);
-    Node& node = nodes[static_cast<size_t>(at)];
-    node.first = right;
-    node.low = nodes[static_cast<size_t>(at) + 1].low;
-    node.high = nodes[static_cast<size_t>(at) + 1].high;
-    growBy(node.low, node.high, nodes[static_cast<size_t>(right)].low, nodes[static_cast<size_t>(right)].high);
+    nodes[static_cast<size_t>(at)].first = buildNode(bounds, middle, end);
     return at;
 }
 
-void TriangleTree::fitLeaf(Node& node, const std::vector<TriangleBounds>& bounds) const {
-    const TriangleBounds& firstTriangle = bounds[static_cast<size_t>(order[static_cast<size_t>(node.first)])];
-    node.low = firstTriangle.low;
-    node.high = firstTriangle.high;
-    for (int i = node.first; i < node.first + node.count; ++i) {
-        const TriangleBounds& triangle = bounds[static_cast<size_t>(order[static_cast<size_t>(i)])];
-        growBy(node.low, node.high, triangle.low, triangle.high);
+void TriangleTree::gatherBounds(const std::vector<TriangleBounds>& bounds) {
+    leafBounds.resize(order.size());  // the same size at every refit: no allocation then
+    for (size_t k = 0; k < order.size(); ++k) leafBounds[k] = bounds[static_cast<size_t>(order[k])];
+}
+
+void TriangleTree::fitLeaf(Node& node) const {
+    const auto first = static_cast<size_t>(node.first);
+    node.low = leafBounds[first].low;
+    node.high = leafBounds[first].high;
+    for (size_t k = first; k < first + static_cast<size_t>(node.count); ++k) {
+        growBy(node.low, node.high, leafBounds[k].low, leafBounds[k].high);
     }
 }
 
 void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
+    gatherBounds(bounds);
     // Children come after their parent: walking backwards fits them first.
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
         if (node->count > 0) {
-            fitLeaf(*node, bounds);
+            fitLeaf(*node);
             continue;
         }
         const Node& left = *(node.base());  // the node right after this one
@@ -119,28 +125,30 @@ void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
     }
 }
 
-void TriangleTree::collect(const std::vector<TriangleBounds>& bounds, const MoveBounds& move,
-                           std::vector<int>& found) const {
+void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) const {
     found.clear();
-    if (nodes.empty()) return;
+    const auto meets = [&](int at) {
+        const Node& node = nodes[static_cast<size_t>(at)];
+        return boxMeets(node.low, node.high, move);
+    };
+    if (nodes.empty() || !meets(0)) return;
+    // Nodes whose box the move meets, their children not yet looked at.
     int pending[kMaxDepth];
     int depth = 0;
     pending[depth++] = 0;
     while (depth > 0) {
         const int at = pending[--depth];
         const Node& node = nodes[static_cast<size_t>(at)];
-        if (!boxesMeet(node.low, node.high, move) || !segmentMeets(node.low, node.high, move)) continue;
         if (node.count == 0) {
-            pending[depth++] = node.first;
-            pending[depth++] = at + 1;
+            if (meets(node.first)) pending[depth++] = node.first;
+            if (meets(at + 1)) pending[depth++] = at + 1;
             continue;
         }
-        for (int i = node.first; i < node.first + node.count; ++i) {
-            const int triangle = order[static_cast<size_t>(i)];
-            const TriangleBounds& triangleBounds = bounds[static_cast<size_t>(triangle)];
-            if (!triangleBounds.degenerate && mayTouch(triangleBounds, move) &&
-                segmentMeets(triangleBounds.low, triangleBounds.high, move)) {
-                found.push_back(triangle);
+        const auto first = static_cast<size_t>(node.first);
+        for (size_t k = first; k < first + static_cast<size_t>(node.count); ++k) {
+            const TriangleBounds& triangle = leafBounds[k];
+            if (!triangle.degenerate && mayTouch(triangle, move) && segmentMeets(triangle.low, triangle.high, move)) {
+                found.push_back(order[k]);
             }
         }
     }

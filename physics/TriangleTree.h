@@ -26,7 +26,7 @@ public:
     // Replaces the contents of `found` with the indices, ascending, of every triangle
     // that mayTouch() keeps for the move. `found` must have room for triangleCount()
     // indices: then nothing is allocated.
-    void collect(const std::vector<TriangleBounds>& bounds, const MoveBounds& move, std::vector<int>& found) const;
+    void collect(const MoveBounds& move, std::vector<int>& found) const;
 
 private:
     // A leaf holds `count` > 0 triangles, order[first .. first + count). An inner node
@@ -39,8 +39,13 @@ private:
     };
 
     int buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end);
-    void fitLeaf(Node& node, const std::vector<TriangleBounds>& bounds) const;
+    void fitLeaf(Node& node) const;
+    // Copies the triangles' bounds into leaf order.
+    void gatherBounds(const std::vector<TriangleBounds>& bounds);
 
     std::vector<Node> nodes;  // pre-order: a parent comes before its children
     std::vector<int> order;   // triangle indices, grouped by leaf
+    // bounds[order[k]] at k: a leaf's triangles lie side by side in memory, so a walk
+    // does not jump about the mesh's own array (cache misses were most of its time).
+    std::vector<TriangleBounds> leafBounds;
 };

@@ -9,7 +9,10 @@
 //
 // Prints microseconds per query (every mesh asked) for both, and ours / Bullet. Each
 // figure is the fastest of several passes over all queries, so a busy machine shows
-// less in it. Run under a display (xvfb-run): building our triangles uses GL.
+// less in it. The hit counts differ by definition: our queries also stop at edges and
+// corners passed within reach (a ray's is 0.001: a ray straight down a wall meets its
+// top edge), faces and edges stop only a motion against their normal, and our ball
+// reaches radius - 0.001. Run under a display (xvfb-run): building our triangles uses GL.
 
 #include <btBulletCollisionCommon.h>
 
@@ -98,25 +101,33 @@ float oursNearest(const Level& level, const Move& move) {
     return nearest;
 }
 
+// Microseconds per query, the fastest pass of each side; the passes alternate between
+// the two sides, so that a busy spell of the machine falls on both.
 struct Timing {
-    double microsPerQuery;
-    int hits;
+    double ours = 1e30;
+    double bullet = 1e30;
+    int oursHits = 0;
+    int bulletHits = 0;
 };
 
-// The fastest of kPasses passes over every query, per query.
 template <typename Ask>
-Timing timeQueries(const std::vector<Move>& moves, Ask ask) {
-    double best = 1e30;
-    int hits = 0;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        hits = 0;
-        const Clock::time_point start = Clock::now();
-        for (const Move& move : moves) {
-            if (ask(move) < 1.0f) ++hits;
-        }
-        best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+double timePass(const std::vector<Move>& moves, Ask ask, int& hits) {
+    hits = 0;
+    const Clock::time_point start = Clock::now();
+    for (const Move& move : moves) {
+        if (ask(move) < 1.0f) ++hits;
     }
-    return {best / static_cast<double>(moves.size()), hits};
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / static_cast<double>(moves.size());
+}
+
+template <typename Ours, typename Bullet>
+Timing timeBoth(const std::vector<Move>& moves, Ours ours, Bullet bullet) {
+    Timing timing;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        timing.ours = std::min(timing.ours, timePass(moves, ours, timing.oursHits));
+        timing.bullet = std::min(timing.bullet, timePass(moves, bullet, timing.bulletHits));
+    }
+    return timing;
 }
 
 void compare(const std::string& scene, const Level& level) {
@@ -125,12 +136,12 @@ void compare(const std::string& scene, const Level& level) {
     const BulletLevel bullet(level);
     for (const bool isRay : {true, false}) {
         const std::vector<Move>& moves = isRay ? rays : sweeps;
-        const Timing ours = timeQueries(moves, [&](const Move& move) { return oursNearest(level, move); });
-        const Timing theirs = timeQueries(
-            moves, [&](const Move& move) { return isRay ? bullet.ray(move) : bullet.sweep(move); });
+        const Timing timing = timeBoth(
+            moves, [&](const Move& move) { return oursNearest(level, move); },
+            [&](const Move& move) { return isRay ? bullet.ray(move) : bullet.sweep(move); });
         std::printf("%-7s %-30s %6zu %10.3f %10.3f %8.2f %8d %8d\n", isRay ? "ray" : "sweep", scene.c_str(),
-                    moves.size(), ours.microsPerQuery, theirs.microsPerQuery,
-                    ours.microsPerQuery / theirs.microsPerQuery, ours.hits, theirs.hits);
+                    moves.size(), timing.ours, timing.bullet, timing.ours / timing.bullet, timing.oursHits,
+                    timing.bulletHits);
         std::fflush(stdout);
     }
 }

@@ -316,12 +316,13 @@ TEST_F(MeshCollisionDeathTest, NonStandardEdgeEndsTheProcess) {
         triangles[0]->edgeRecords[0].ends[end][axis] = 0.5f;
         return std::make_unique<Mesh>(std::move(triangles), nullptr, "broken", 0);
     };
+    // The ball comes down beside the broken edge (V0-V1, along x = 0), so it is swept.
     const std::unique_ptr<Mesh> brokenStart = broken(0, 0);
-    EXPECT_EXIT(brokenStart->collide({0.5f, 1, -0.5f}, {0.5f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(brokenStart->collide({0.1f, 1, -0.5f}, {0.1f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
                 "^FATAL: Non-standard edge passed to detection algorithm\\.\nVertices: \\(0\\.5, 0, 0\\)\\(2, 0, 0\\)"
                 "Nonstandard edge!\n");
     const std::unique_ptr<Mesh> brokenEnd = broken(1, 2);
-    EXPECT_EXIT(brokenEnd->collide({0.5f, 1, -0.5f}, {0.5f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(brokenEnd->collide({0.1f, 1, -0.5f}, {0.1f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
                 "^FATAL: Non-standard edge passed to detection algorithm\\.\nVertices: \\(0, 0, 0\\)\\(2, 0, 0\\.5\\)"
                 "([^N]|$)");  // no debug line: end 0 was fine
 }

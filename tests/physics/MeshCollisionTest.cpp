@@ -382,6 +382,39 @@ int compareRandomMoves(const Mesh& mesh, int queries, std::mt19937& random) {
     return hits;
 }
 
+// Vertical moves (the height map's rays, and balls moving straight up or down) at
+// random places, exactly on the mesh's corners and edges, and a hair beside them,
+// where edge and corner contacts decide; returns how many of them hit.
+int compareVerticalMoves(const Mesh& mesh, int queries, std::mt19937& random) {
+    std::uniform_real_distribution<float> place(-0.5f, 11.5f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_real_distribution<float> hair(-0.0015f, 0.0015f);
+    std::uniform_int_distribution<int> triangleOf(0, mesh.triangleCount() - 1);
+    std::uniform_int_distribution<int> cornerOf(0, 2);
+    const float radii[] = {0.0f, 0.0f, 0.0f, kBallRadius, 0.6f};
+    int hits = 0;
+    for (int i = 0; i < queries; ++i) {
+        const Triangle& triangle = mesh.triangle(triangleOf(random));
+        const Vector3& a = triangle.corners[cornerOf(random)];
+        const Vector3& b = triangle.corners[cornerOf(random)];
+        Vector3 point{place(random), 0.0f, -place(random)};
+        switch (i % 4) {
+        case 0: break;                                   // anywhere
+        case 1: point = a; break;                        // on a corner
+        case 2: point = a + unit(random) * (b - a); break;  // on an edge (to rounding)
+        default: point = a + unit(random) * (b - a) + Vector3(hair(random), 0.0f, hair(random));
+        }
+        // Straight down through everything, down from above to part way, or up.
+        Vector3 start{point.x, 4.0f, point.z};
+        Vector3 end{point.x, -2.0f, point.z};
+        if (i % 3 == 1) end.y = point.y + hair(random);
+        if (i % 3 == 2) std::swap(start, end);
+        EXPECT_TRUE(sameAsFullSweep(mesh, start, end, radii[i % 5], hits)) << "query " << i;
+        if (::testing::Test::HasFailure()) return hits;
+    }
+    return hits;
+}
+
 TEST_F(MeshCollisionTest, QuickRejectAnswersBitForBitLikeTheFullSweep) {
     std::mt19937 random(20240611);
     const Mesh mesh(randomTriangles(300, random), nullptr, "rough", 0);
@@ -416,6 +449,15 @@ TEST_F(MeshCollisionTest, TheTreeOfALargeMeshAnswersBitForBitLikeTheFullSweep) {
     ASSERT_GT(mesh.triangleCount(), 200000);
     constexpr int kQueries = 300;  // each full sweep of 200,000 triangles takes milliseconds
     EXPECT_GT(compareRandomMoves(mesh, kQueries, random), kQueries / 10);
+    EXPECT_GT(compareVerticalMoves(mesh, kQueries / 3, random), kQueries / 6);
+}
+
+TEST_F(MeshCollisionTest, VerticalMovesOnAndBesideEdgesAndCornersAnswerBitForBitLikeTheFullSweep) {
+    std::mt19937 random(31337);
+    // Sloped cells of a bumpy floor, and the soup's walls of every slope above it.
+    const Mesh mesh(bumpyFloorWithSoup(30, 30, 300, random), nullptr, "rough", 0);
+    constexpr int kQueries = 12000;
+    EXPECT_GT(compareVerticalMoves(mesh, kQueries, random), kQueries / 2);
 }
 
 TEST_F(MeshCollisionTest, ATurnedFlipperTreeFindsTheTrianglesWhereTheyAreNow) {

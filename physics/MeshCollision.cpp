@@ -31,6 +31,17 @@ const Vector3 kCancelledNormal{0.0f, 0.0f, 1.0f};
 // quadratic by ~1e-4; 0.02 keeps every triangle that the full sweeps could touch.
 constexpr float kRejectSlack = 0.02f;
 
+// How far a triangle's frames may place its features from the true ones, per unit of
+// its longest side. A frame turns a side onto an axis by an angle from acos, which
+// near 0 and 180 degrees is only good to about 3.5e-4 radians (the cosine's last
+// float digit); a face is turned twice, so its plane may tilt by 7e-4 radians about
+// a corner. This is that bound with room to spare.
+constexpr float kFrameErrorPerUnit = 4e-3f;
+
+// What a matrix transform and the sweep after it may round away, per unit of the
+// largest coordinate involved: a few float digits (6e-8 each), with room to spare.
+constexpr float kRoundingPerUnit = 1e-5f;
+
 void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
     // Formatted as the standard streams format floats, written like every other
     // line of standard error: never held up by a full pipe.
@@ -110,17 +121,25 @@ TriangleBounds boundsOf(const Triangle& triangle) {
     }
     bounds.normal = triangle.normal;
     bounds.offset = dot(triangle.normal, triangle.corners[0]);
+    float longestSide = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        longestSide = std::max(longestSide, length(triangle.corners[(k + 1) % 3] - triangle.corners[k]));
+    }
+    bounds.frameError = kFrameErrorPerUnit * longestSide;
     bounds.degenerate = triangle.isDegenerate();
     return bounds;
 }
 
-MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float reach)
-    : start(from), end(to), distance(reach), vertical(from.x == to.x && from.z == to.z) {
+MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float contactReach, float slack)
+    : start(from), end(to), reach(contactReach), distance(contactReach + slack), scale(0.0f),
+      vertical(from.x == to.x && from.z == to.z) {
     for (int axis = 0; axis < 3; ++axis) {
-        low[axis] = std::min(from[axis], to[axis]) - reach;
-        high[axis] = std::max(from[axis], to[axis]) + reach;
+        low[axis] = std::min(from[axis], to[axis]) - distance;
+        high[axis] = std::max(from[axis], to[axis]) + distance;
+        scale = std::max({scale, std::fabs(from[axis]), std::fabs(to[axis])});
         const float step = to[axis] - from[axis];
         inverseStep[axis] = step == 0.0f ? 0.0f : 1.0f / step;
+        if (step != 0.0f) ++crossedAxes;
     }
 }
 
@@ -163,16 +182,22 @@ bool segmentNearOrigin(const PlanPoint& a, const PlanPoint& b, float distance) {
 
 }  // namespace
 
-unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2, const MoveBounds& move) {
+unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
+                                  const TriangleBounds& triangle, const MoveBounds& move) {
+    const float scale = std::max({move.scale, std::fabs(triangle.low.x), std::fabs(triangle.low.y),
+                                  std::fabs(triangle.low.z), std::fabs(triangle.high.x), std::fabs(triangle.high.y),
+                                  std::fabs(triangle.high.z)});
+    const float distance =
+        std::min(move.distance, move.reach + triangle.frameError + kRoundingPerUnit * scale);
     const PlanPoint corner[3] = {planOffset(v0, move), planOffset(v1, move), planOffset(v2, move)};
     unsigned near = 0;
     for (int k = 0; k < 3; ++k) {
-        if (!(planDot(corner[k], corner[k]) > move.distance * move.distance)) near |= cornerFeature(k);
+        if (!(planDot(corner[k], corner[k]) > distance * distance)) near |= cornerFeature(k);
     }
     // Edge 0 runs V0-V1, edge 1 V2-V1, edge 2 V2-V0.
-    if (segmentNearOrigin(corner[0], corner[1], move.distance)) near |= edgeFeature(0);
-    if (segmentNearOrigin(corner[2], corner[1], move.distance)) near |= edgeFeature(1);
-    if (segmentNearOrigin(corner[2], corner[0], move.distance)) near |= edgeFeature(2);
+    if (segmentNearOrigin(corner[0], corner[1], distance)) near |= edgeFeature(0);
+    if (segmentNearOrigin(corner[2], corner[1], distance)) near |= edgeFeature(1);
+    if (segmentNearOrigin(corner[2], corner[0], distance)) near |= edgeFeature(2);
     if (near != 0) return near | kFaceFeature;  // the face's outline comes near
     // Far from every side: the face only where the point lies within its outline. A
     // point on the line of a flat outline counts as within: kept when unsure.
@@ -241,7 +266,7 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
 
     // A contact needs the centre within |reach| of the triangle (reach is negative for
     // the radius-0 ray, whose capsules and spheres still have |reach|).
-    const MoveBounds move(start, end, std::fabs(radius - kContactMargin) + kRejectSlack);
+    const MoveBounds move(start, end, std::fabs(radius - kContactMargin), kRejectSlack);
     TriangleSweep sweep{start, end, end - start, radius, {}, {}, {}};
     // Each kind visits its records in array order (faces i, edges and corners 3i..3i+2),
     // so sweeping triangle by triangle gives each kind the same sequence as separate
@@ -271,7 +296,8 @@ unsigned Mesh::reachableFeatures(int i, const MoveBounds& move, float approach) 
     const size_t first = 3 * static_cast<size_t>(i);
     unsigned features = move.vertical ? featuresNearVerticalMove(vertexRecords[first].position,
                                                                  vertexRecords[first + 1].position,
-                                                                 vertexRecords[first + 2].position, move)
+                                                                 vertexRecords[first + 2].position,
+                                                                 bounds[static_cast<size_t>(i)], move)
                                       : kEveryFeature;
     // An edge answers only a motion against its triangle's normal, a corner also one
     // along its plane: the same comparisons as the sweeps' own, on the same number.

@@ -53,6 +53,7 @@ struct TriangleBounds {
     Vector3 high;             ///< upper corner
     Vector3 normal;           ///< the triangle's unit normal
     float offset = 0.0f;      ///< normal . V0: the plane is normal . p = offset
+    float frameError = 0.0f;  ///< how far its frames may put a feature from the true one
     bool degenerate = false;  ///< zero area: never swept at all
 };
 
@@ -60,13 +61,18 @@ TriangleBounds boundsOf(const Triangle& triangle);
 
 // The box of one move grown by a distance, for the test against many triangles.
 struct MoveBounds {
-    MoveBounds(const Vector3& start, const Vector3& end, float distance);
+    // reach: how near a feature the centre must come (|radius - kContactMargin|);
+    // the box is grown by reach + slack.
+    MoveBounds(const Vector3& start, const Vector3& end, float reach, float slack);
 
     Vector3 start, end;
     Vector3 low, high;
-    float distance;
+    float reach;
+    float distance;       ///< reach + slack
+    float scale;          ///< the largest coordinate of start and end, by magnitude
     Vector3 inverseStep;  ///< 1 / (end - start) per axis; 0 where the move has no extent
     bool vertical;        ///< start and end share x and z: a height ray (or no motion)
+    int crossedAxes = 0;  ///< how many of x, y, z the move changes
 };
 
 // False when no point of the move comes within move.distance of the triangle.
@@ -79,8 +85,12 @@ constexpr unsigned cornerFeature(int k) { return 16u << k; }
 inline constexpr unsigned kEveryFeature = 127u;
 
 // Of the features of a triangle with corners v0, v1, v2 (world coordinates), those a
-// vertical move can come within move.distance of, seen from above: the move's x and
-// z are a point there, and a feature whose view from above keeps farther from it
-// keeps at least as far from every point of the move. Every feature that a sweep
-// could answer with a contact is among them (see mayTouch for the distance).
-unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2, const MoveBounds& move);
+// vertical move can touch. Seen from above the move's x and z are a point, and a
+// feature whose view from above keeps farther from it keeps at least as far from
+// every point of the move; a sweep answers a contact only where the centre comes
+// within the move's reach of the feature as its frames place it, and they place it
+// at most the triangle's frameError (and the rounding of a transform, far below
+// kRoundingPerUnit per unit of the coordinates) from where it is. So the features
+// that keep farther than the sum can be left out; never farther than mayTouch's.
+unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
+                                  const TriangleBounds& triangle, const MoveBounds& move);

@@ -46,8 +46,11 @@ bool segmentMeets(const Vector3& low, const Vector3& high, const MoveBounds& mov
     return true;
 }
 
+// A move along one axis (a height ray) fills its own grown box: the box test says it all.
+bool clipMatters(const MoveBounds& move) { return move.crossedAxes > 1; }
+
 bool boxMeets(const Vector3& low, const Vector3& high, const MoveBounds& move) {
-    return boxesMeet(low, high, move) && segmentMeets(low, high, move);
+    return boxesMeet(low, high, move) && (!clipMatters(move) || segmentMeets(low, high, move));
 }
 
 float centre(const TriangleBounds& triangle, int axis) { return triangle.low[axis] + triangle.high[axis]; }
@@ -55,24 +58,20 @@ float centre(const TriangleBounds& triangle, int axis) { return triangle.low[axi
 }  // namespace
 
 void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
-    nodes.clear();
+    pairs.clear();
     order.resize(bounds.size());
     for (int i = 0; i < static_cast<int>(order.size()); ++i) order[static_cast<size_t>(i)] = i;
-    nodes.reserve(2 * bounds.size() / kLeafSize + 1);
-    if (!bounds.empty()) buildNode(bounds, 0, static_cast<int>(bounds.size()));
+    // Leaves hold at least half of kLeafSize triangles, and there is one pair fewer
+    // than leaves.
+    pairs.reserve(2 * bounds.size() / kLeafSize + 1);
+    root = bounds.empty() ? Node{} : buildNode(bounds, 0, static_cast<int>(bounds.size()));
     refit(bounds);
 }
 
 // Lays out the node over order[begin .. end) and those below it; their boxes are
 // fitted afterwards (refit), once the order is final.
-int TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
-    const int at = static_cast<int>(nodes.size());
-    nodes.push_back(Node{});
-    if (end - begin <= kLeafSize) {
-        nodes[static_cast<size_t>(at)].first = begin;
-        nodes[static_cast<size_t>(at)].count = end - begin;
-        return at;
-    }
+TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
+    if (end - begin <= kLeafSize) return Node{{}, {}, begin, end - begin};
     // Split at the median of the box centres along the axis where they spread most.
     Vector3 low{centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 0),
                 centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 1),
@@ -90,9 +89,13 @@ int TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin
         return centre(bounds[static_cast<size_t>(a)], axis) < centre(bounds[static_cast<size_t>(b)], axis);
     });
 
-    buildNode(bounds, begin, middle);
-    nodes[static_cast<size_t>(at)].first = buildNode(bounds, middle, end);
-    return at;
+    const int pair = static_cast<int>(pairs.size());
+    pairs.emplace_back();
+    const Node left = buildNode(bounds, begin, middle);
+    const Node right = buildNode(bounds, middle, end);
+    pairs[static_cast<size_t>(pair)].child[0] = left;
+    pairs[static_cast<size_t>(pair)].child[1] = right;
+    return Node{{}, {}, pair, 0};
 }
 
 void TriangleTree::gatherBounds(const std::vector<TriangleBounds>& bounds) {
@@ -109,45 +112,49 @@ void TriangleTree::fitLeaf(Node& node) const {
     }
 }
 
+// A leaf from its triangles, an inner node from its children (fitted already).
+void TriangleTree::fitNode(Node& node) const {
+    if (node.count > 0) {
+        fitLeaf(node);
+        return;
+    }
+    const NodePair& children = pairs[static_cast<size_t>(node.first)];
+    node.low = children.child[0].low;
+    node.high = children.child[0].high;
+    growBy(node.low, node.high, children.child[1].low, children.child[1].high);
+}
+
 void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
     gatherBounds(bounds);
-    // Children come after their parent: walking backwards fits them first.
-    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-        if (node->count > 0) {
-            fitLeaf(*node);
-            continue;
-        }
-        const Node& left = *(node.base());  // the node right after this one
-        const Node& right = nodes[static_cast<size_t>(node->first)];
-        node->low = left.low;
-        node->high = left.high;
-        growBy(node->low, node->high, right.low, right.high);
+    if (order.empty()) return;
+    // A pair's children's pairs come after it: walking backwards fits them first.
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
+        for (Node& child : pair->child) fitNode(child);
     }
+    fitNode(root);
 }
 
 void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) const {
     found.clear();
-    const auto meets = [&](int at) {
-        const Node& node = nodes[static_cast<size_t>(at)];
-        return boxMeets(node.low, node.high, move);
-    };
-    if (nodes.empty() || !meets(0)) return;
+    const auto meets = [&](const Node& node) { return boxMeets(node.low, node.high, move); };
+    if (order.empty() || !meets(root)) return;
     // Nodes whose box the move meets, their children not yet looked at.
-    int pending[kMaxDepth];
+    const Node* pending[kMaxDepth];
     int depth = 0;
-    pending[depth++] = 0;
+    pending[depth++] = &root;
     while (depth > 0) {
-        const int at = pending[--depth];
-        const Node& node = nodes[static_cast<size_t>(at)];
+        const Node& node = *pending[--depth];
         if (node.count == 0) {
-            if (meets(node.first)) pending[depth++] = node.first;
-            if (meets(at + 1)) pending[depth++] = at + 1;
+            for (const Node& child : pairs[static_cast<size_t>(node.first)].child) {
+                if (meets(child)) pending[depth++] = &child;
+            }
             continue;
         }
         const auto first = static_cast<size_t>(node.first);
         for (size_t k = first; k < first + static_cast<size_t>(node.count); ++k) {
             const TriangleBounds& triangle = leafBounds[k];
-            if (!triangle.degenerate && mayTouch(triangle, move) && segmentMeets(triangle.low, triangle.high, move)) {
+            if (!triangle.degenerate && mayTouch(triangle, move) &&
+                (!clipMatters(move) || segmentMeets(triangle.low, triangle.high, move))) {
                 found.push_back(order[k]);
             }
         }

@@ -30,21 +30,28 @@ public:
 
 private:
     // A leaf holds `count` > 0 triangles, order[first .. first + count). An inner node
-    // (count 0) has its left child right after it and its right child at `first`.
+    // (count 0) has its two children side by side in pairs[first].
     struct Node {
         Vector3 low;
         Vector3 high;
         int first = 0;
         int count = 0;
     };
+    // The two children of one node in one cache line: a walk that looks at both (as it
+    // does) waits for memory once.
+    struct alignas(64) NodePair {
+        Node child[2];
+    };
 
-    int buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end);
+    Node buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end);
     void fitLeaf(Node& node) const;
+    void fitNode(Node& node) const;
     // Copies the triangles' bounds into leaf order.
     void gatherBounds(const std::vector<TriangleBounds>& bounds);
 
-    std::vector<Node> nodes;  // pre-order: a parent comes before its children
-    std::vector<int> order;   // triangle indices, grouped by leaf
+    Node root;
+    std::vector<NodePair> pairs;  // a node's pair comes before its children's pairs
+    std::vector<int> order;       // triangle indices, grouped by leaf
     // bounds[order[k]] at k: a leaf's triangles lie side by side in memory, so a walk
     // does not jump about the mesh's own array (cache misses were most of its time).
     std::vector<TriangleBounds> leafBounds;

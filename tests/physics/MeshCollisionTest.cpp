@@ -460,6 +460,32 @@ TEST_F(MeshCollisionTest, VerticalMovesOnAndBesideEdgesAndCornersAnswerBitForBit
     EXPECT_GT(compareVerticalMoves(mesh, kQueries, random), kQueries / 2);
 }
 
+// Long sloped triangles whose sides lie a hair off the x axis: their frames are built
+// from cosines next to 1, where acos is least precise, so their features sit farthest
+// from where the frames put them.
+TriangleList longTrianglesNearlyAlongX() {
+    TriangleList triangles;
+    float z = -0.5f;
+    for (const float angle : {0.0f, 1e-5f, 4e-5f, 1e-4f, 2.5e-4f, 4e-4f, 8e-4f, 2e-3f}) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const Vector3 v0{0.5f, 0.4f, z};
+            const Vector3 along{10.0f, 10.0f * angle, 10.0f * angle * sign};
+            triangles.push_back(std::make_unique<Triangle>(v0, v0 + along + Vector3(0.0f, 0.5f, -0.9f), v0 + along));
+            triangles.push_back(std::make_unique<Triangle>(v0, v0 + 0.5f * along + Vector3(0.0f, 0.3f, -0.9f),
+                                                           v0 + 2.0f * along));
+            z -= 1.1f;
+        }
+    }
+    return triangles;
+}
+
+TEST_F(MeshCollisionTest, VerticalMovesBesideLongSidesNearlyAlongXAnswerBitForBitLikeTheFullSweep) {
+    std::mt19937 random(4711);
+    const Mesh mesh(longTrianglesNearlyAlongX(), nullptr, "long", 0);
+    constexpr int kQueries = 12000;
+    EXPECT_GT(compareVerticalMoves(mesh, kQueries, random), kQueries / 4);
+}
+
 TEST_F(MeshCollisionTest, ATurnedFlipperTreeFindsTheTrianglesWhereTheyAreNow) {
     std::mt19937 random(5);
     FlipperMesh flipper(randomTriangles(200, random), nullptr, "flipper", 0, {5, 0, -5}, {}, {});

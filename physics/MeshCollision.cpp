@@ -122,21 +122,25 @@ TriangleBounds boundsOf(const Triangle& triangle) {
     bounds.normal = triangle.normal;
     bounds.offset = dot(triangle.normal, triangle.corners[0]);
     float longestSide = 0.0f;
+    float largestCoordinate = 0.0f;
     for (int k = 0; k < 3; ++k) {
         longestSide = std::max(longestSide, length(triangle.corners[(k + 1) % 3] - triangle.corners[k]));
+        for (int axis = 0; axis < 3; ++axis) {
+            largestCoordinate = std::max(largestCoordinate, std::fabs(triangle.corners[k][axis]));
+        }
     }
-    bounds.frameError = kFrameErrorPerUnit * longestSide;
+    bounds.frameError = kFrameErrorPerUnit * longestSide + kRoundingPerUnit * largestCoordinate;
     bounds.degenerate = triangle.isDegenerate();
     return bounds;
 }
 
 MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float contactReach, float slack)
-    : start(from), end(to), reach(contactReach), distance(contactReach + slack), scale(0.0f),
+    : start(from), end(to), distance(contactReach + slack), touchReach(contactReach),
       vertical(from.x == to.x && from.z == to.z) {
     for (int axis = 0; axis < 3; ++axis) {
         low[axis] = std::min(from[axis], to[axis]) - distance;
         high[axis] = std::max(from[axis], to[axis]) + distance;
-        scale = std::max({scale, std::fabs(from[axis]), std::fabs(to[axis])});
+        touchReach += kRoundingPerUnit * std::max(std::fabs(from[axis]), std::fabs(to[axis]));
         const float step = to[axis] - from[axis];
         inverseStep[axis] = step == 0.0f ? 0.0f : 1.0f / step;
         if (step != 0.0f) ++crossedAxes;
@@ -180,15 +184,23 @@ bool segmentNearOrigin(const PlanPoint& a, const PlanPoint& b, float distance) {
     return !(across * across > reach2 * planDot(along, along));
 }
 
+// How near a vertical move must come to a feature of the triangle, seen from above,
+// to touch it (see featuresNearVerticalMove); never more than the quick reject's.
+float verticalTouchDistance(const TriangleBounds& triangle, const MoveBounds& move) {
+    return std::min(move.distance, move.touchReach + triangle.frameError);
+}
+
 }  // namespace
+
+bool verticalMoveMayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
+    const float distance = verticalTouchDistance(triangle, move);
+    return !(move.start.x < triangle.low.x - distance || move.start.x > triangle.high.x + distance ||
+             move.start.z < triangle.low.z - distance || move.start.z > triangle.high.z + distance);
+}
 
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move) {
-    const float scale = std::max({move.scale, std::fabs(triangle.low.x), std::fabs(triangle.low.y),
-                                  std::fabs(triangle.low.z), std::fabs(triangle.high.x), std::fabs(triangle.high.y),
-                                  std::fabs(triangle.high.z)});
-    const float distance =
-        std::min(move.distance, move.reach + triangle.frameError + kRoundingPerUnit * scale);
+    const float distance = verticalTouchDistance(triangle, move);
     const PlanPoint corner[3] = {planOffset(v0, move), planOffset(v1, move), planOffset(v2, move)};
     unsigned near = 0;
     for (int k = 0; k < 3; ++k) {

@@ -53,7 +53,7 @@ struct TriangleBounds {
     Vector3 high;             ///< upper corner
     Vector3 normal;           ///< the triangle's unit normal
     float offset = 0.0f;      ///< normal . V0: the plane is normal . p = offset
-    float frameError = 0.0f;  ///< how far its frames may put a feature from the true one
+    float frameError = 0.0f;  ///< how far its frames and their rounding may put a feature
     bool degenerate = false;  ///< zero area: never swept at all
 };
 
@@ -67,9 +67,8 @@ struct MoveBounds {
 
     Vector3 start, end;
     Vector3 low, high;
-    float reach;
     float distance;       ///< reach + slack
-    float scale;          ///< the largest coordinate of start and end, by magnitude
+    float touchReach;     ///< reach, and what rounding may add to it at the move's coordinates
     Vector3 inverseStep;  ///< 1 / (end - start) per axis; 0 where the move has no extent
     bool vertical;        ///< start and end share x and z: a height ray (or no motion)
     int crossedAxes = 0;  ///< how many of x, y, z the move changes
@@ -94,3 +93,6 @@ inline constexpr unsigned kEveryFeature = 127u;
 // that keep farther than the sum can be left out; never farther than mayTouch's.
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move);
+// The same for the triangle as a whole, from its box: false when a vertical move
+// keeps too far from every feature in it to touch one.
+bool verticalMoveMayTouch(const TriangleBounds& triangle, const MoveBounds& move);

@@ -154,7 +154,8 @@ void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) cons
         for (size_t k = first; k < first + static_cast<size_t>(node.count); ++k) {
             const TriangleBounds& triangle = leafBounds[k];
             if (!triangle.degenerate && mayTouch(triangle, move) &&
-                (!clipMatters(move) || segmentMeets(triangle.low, triangle.high, move))) {
+                (!clipMatters(move) || segmentMeets(triangle.low, triangle.high, move)) &&
+                (!move.vertical || verticalMoveMayTouch(triangle, move))) {
                 found.push_back(order[k]);
             }
         }

@@ -149,8 +149,9 @@ MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float contactReac
 
 bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
     // Every face, edge and corner lies in the box, and in the plane.
-    if (move.low.x > triangle.high.x || move.high.x < triangle.low.x || move.low.y > triangle.high.y ||
-        move.high.y < triangle.low.y || move.low.z > triangle.high.z || move.high.z < triangle.low.z) {
+    // All six comparisons at once: branches that go either way at random cost more.
+    if ((move.low.x > triangle.high.x) | (move.high.x < triangle.low.x) | (move.low.y > triangle.high.y) |
+        (move.high.y < triangle.low.y) | (move.low.z > triangle.high.z) | (move.high.z < triangle.low.z)) {
         return false;
     }
     const float startHeight = dot(triangle.normal, move.start) - triangle.offset;
@@ -184,23 +185,24 @@ bool segmentNearOrigin(const PlanPoint& a, const PlanPoint& b, float distance) {
     return !(across * across > reach2 * planDot(along, along));
 }
 
-// How near a vertical move must come to a feature of the triangle, seen from above,
-// to touch it (see featuresNearVerticalMove); never more than the quick reject's.
-float verticalTouchDistance(const TriangleBounds& triangle, const MoveBounds& move) {
-    return std::min(move.distance, move.touchReach + triangle.frameError);
+// How near a vertical move must come, seen from above, to a feature of a triangle
+// with this frameError to touch it (see featuresNearVerticalMove); never more than
+// the quick reject's distance.
+float verticalTouchDistance(float frameError, const MoveBounds& move) {
+    return std::min(move.distance, move.touchReach + frameError);
 }
 
 }  // namespace
 
-bool verticalMoveMayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
-    const float distance = verticalTouchDistance(triangle, move);
-    return !(move.start.x < triangle.low.x - distance || move.start.x > triangle.high.x + distance ||
-             move.start.z < triangle.low.z - distance || move.start.z > triangle.high.z + distance);
+bool verticalMoveMayTouch(const Vector3& low, const Vector3& high, float frameError, const MoveBounds& move) {
+    const float distance = verticalTouchDistance(frameError, move);
+    return !((move.start.x < low.x - distance) | (move.start.x > high.x + distance) |
+             (move.start.z < low.z - distance) | (move.start.z > high.z + distance));
 }
 
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move) {
-    const float distance = verticalTouchDistance(triangle, move);
+    const float distance = verticalTouchDistance(triangle.frameError, move);
     const PlanPoint corner[3] = {planOffset(v0, move), planOffset(v1, move), planOffset(v2, move)};
     unsigned near = 0;
     for (int k = 0; k < 3; ++k) {

@@ -93,6 +93,7 @@ inline constexpr unsigned kEveryFeature = 127u;
 // that keep farther than the sum can be left out; never farther than mayTouch's.
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move);
-// The same for the triangle as a whole, from its box: false when a vertical move
-// keeps too far from every feature in it to touch one.
-bool verticalMoveMayTouch(const TriangleBounds& triangle, const MoveBounds& move);
+// The same for whole triangles, from a box around them and the largest frameError
+// among them: false when a vertical move keeps too far from every feature in the box
+// to touch one.
+bool verticalMoveMayTouch(const Vector3& low, const Vector3& high, float frameError, const MoveBounds& move);

@@ -7,14 +7,17 @@ namespace {
 // Triangles per leaf: few enough that a leaf's box stays tight, enough that the tree
 // does not spend more on nodes than on triangles.
 constexpr int kLeafSize = 4;
+static_assert(kLeafSize <= 7, "a leaf's count has three bits");
 
 // Deep enough for any tree of median splits over up to 2^60 triangles.
 constexpr int kMaxDepth = 64;
 
 bool boxesMeet(const Vector3& low, const Vector3& high, const MoveBounds& move) {
-    // The same comparisons, in the same sense, as the box test of mayTouch().
-    return !(move.low.x > high.x || move.high.x < low.x || move.low.y > high.y || move.high.y < low.y ||
-             move.low.z > high.z || move.high.z < low.z);
+    // The same comparisons, in the same sense, as the box test of mayTouch(); all six
+    // at once (| rather than ||), as a chain of branches that go either way at random
+    // cost more than the comparisons.
+    return !((move.low.x > high.x) | (move.high.x < low.x) | (move.low.y > high.y) | (move.high.y < low.y) |
+             (move.low.z > high.z) | (move.high.z < low.z));
 }
 
 void growBy(Vector3& low, Vector3& high, const Vector3& otherLow, const Vector3& otherHigh) {
@@ -71,7 +74,7 @@ void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
 // Lays out the node over order[begin .. end) and those below it; their boxes are
 // fitted afterwards (refit), once the order is final.
 TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
-    if (end - begin <= kLeafSize) return Node{{}, {}, begin, end - begin};
+    if (end - begin <= kLeafSize) return Node::leaf(begin, end - begin);
     // Split at the median of the box centres along the axis where they spread most.
     Vector3 low{centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 0),
                 centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 1),
@@ -95,8 +98,16 @@ TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bo
     const Node right = buildNode(bounds, middle, end);
     pairs[static_cast<size_t>(pair)].child[0] = left;
     pairs[static_cast<size_t>(pair)].child[1] = right;
-    return Node{{}, {}, pair, 0};
+    return Node::inner(pair);
 }
+
+TriangleTree::Node TriangleTree::Node::leaf(int first, int count) {
+    Node node;
+    node.packed = static_cast<std::uint32_t>(first) << kCountBits | static_cast<std::uint32_t>(count);
+    return node;
+}
+
+TriangleTree::Node TriangleTree::Node::inner(int pair) { return leaf(pair, 0); }
 
 void TriangleTree::gatherBounds(const std::vector<TriangleBounds>& bounds) {
     leafBounds.resize(order.size());  // the same size at every refit: no allocation then
@@ -104,24 +115,27 @@ void TriangleTree::gatherBounds(const std::vector<TriangleBounds>& bounds) {
 }
 
 void TriangleTree::fitLeaf(Node& node) const {
-    const auto first = static_cast<size_t>(node.first);
+    const auto first = static_cast<size_t>(node.first());
     node.low = leafBounds[first].low;
     node.high = leafBounds[first].high;
-    for (size_t k = first; k < first + static_cast<size_t>(node.count); ++k) {
+    node.frameError = 0.0f;
+    for (size_t k = first; k < first + static_cast<size_t>(node.count()); ++k) {
         growBy(node.low, node.high, leafBounds[k].low, leafBounds[k].high);
+        node.frameError = std::max(node.frameError, leafBounds[k].frameError);
     }
 }
 
 // A leaf from its triangles, an inner node from its children (fitted already).
 void TriangleTree::fitNode(Node& node) const {
-    if (node.count > 0) {
+    if (node.count() > 0) {
         fitLeaf(node);
         return;
     }
-    const NodePair& children = pairs[static_cast<size_t>(node.first)];
+    const NodePair& children = pairs[static_cast<size_t>(node.first())];
     node.low = children.child[0].low;
     node.high = children.child[0].high;
     growBy(node.low, node.high, children.child[1].low, children.child[1].high);
+    node.frameError = std::max(children.child[0].frameError, children.child[1].frameError);
 }
 
 void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
@@ -136,7 +150,10 @@ void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
 
 void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) const {
     found.clear();
-    const auto meets = [&](const Node& node) { return boxMeets(node.low, node.high, move); };
+    const auto meets = [&](const Node& node) {
+        return boxMeets(node.low, node.high, move) &&
+               (!move.vertical || verticalMoveMayTouch(node.low, node.high, node.frameError, move));
+    };
     if (order.empty() || !meets(root)) return;
     // Nodes whose box the move meets, their children not yet looked at.
     const Node* pending[kMaxDepth];
@@ -144,18 +161,18 @@ void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) cons
     pending[depth++] = &root;
     while (depth > 0) {
         const Node& node = *pending[--depth];
-        if (node.count == 0) {
-            for (const Node& child : pairs[static_cast<size_t>(node.first)].child) {
+        if (node.count() == 0) {
+            for (const Node& child : pairs[static_cast<size_t>(node.first())].child) {
                 if (meets(child)) pending[depth++] = &child;
             }
             continue;
         }
-        const auto first = static_cast<size_t>(node.first);
-        for (size_t k = first; k < first + static_cast<size_t>(node.count); ++k) {
+        const auto first = static_cast<size_t>(node.first());
+        for (size_t k = first; k < first + static_cast<size_t>(node.count()); ++k) {
             const TriangleBounds& triangle = leafBounds[k];
             if (!triangle.degenerate && mayTouch(triangle, move) &&
                 (!clipMatters(move) || segmentMeets(triangle.low, triangle.high, move)) &&
-                (!move.vertical || verticalMoveMayTouch(triangle, move))) {
+                (!move.vertical || verticalMoveMayTouch(triangle.low, triangle.high, triangle.frameError, move))) {
                 found.push_back(order[k]);
             }
         }

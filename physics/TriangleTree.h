@@ -7,6 +7,7 @@
 // triangle boxes would find, and hands them over in ascending order so that the
 // sweeps and their order-dependent sums run as in a scan of the whole mesh.
 
+#include <cstdint>
 #include <vector>
 
 #include "physics/MeshCollision.h"
@@ -29,13 +30,23 @@ public:
     void collect(const MoveBounds& move, std::vector<int>& found) const;
 
 private:
-    // A leaf holds `count` > 0 triangles, order[first .. first + count). An inner node
-    // (count 0) has its two children side by side in pairs[first].
+    // A leaf's triangle count takes the low bits of a node's packed field; the rest
+    // holds its first triangle (or its pair), up to 2^29.
+    static constexpr unsigned kCountBits = 3;
+    static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
+
+    // A leaf holds count() > 0 triangles, order[first() .. first() + count()). An inner
+    // node (count() 0) has its two children side by side in pairs[first()].
     struct Node {
         Vector3 low;
         Vector3 high;
-        int first = 0;
-        int count = 0;
+        float frameError = 0.0f;  // the largest TriangleBounds::frameError below it
+        std::uint32_t packed = 0;  // first() << kCountBits | count()
+
+        static Node leaf(int first, int count);
+        static Node inner(int pair);
+        int first() const { return static_cast<int>(packed >> kCountBits); }
+        int count() const { return static_cast<int>(packed & kCountMask); }
     };
     // The two children of one node in one cache line: a walk that looks at both (as it
     // does) waits for memory once.

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kPasses = 5;
+constexpr int kPasses = 11;
 constexpr float kBallRadius = 0.21f;
 
 using Clock = std::chrono::steady_clock;
@@ -130,11 +130,18 @@ Timing timeBoth(const std::vector<Move>& moves, Ours ours, Bullet bullet) {
     return timing;
 }
 
-void compare(const std::string& scene, const Level& level) {
+// Which queries to time: rays, sweeps or both.
+struct Queries {
+    bool rays = true;
+    bool sweeps = true;
+};
+
+void compare(const std::string& scene, const Level& level, Queries queries) {
     static const std::vector<Move> rays = heightRays();
     static const std::vector<Move> sweeps = randomMoves();
     const BulletLevel bullet(level);
     for (const bool isRay : {true, false}) {
+        if (!(isRay ? queries.rays : queries.sweeps)) continue;
         const std::vector<Move>& moves = isRay ? rays : sweeps;
         const Timing timing = timeBoth(
             moves, [&](const Move& move) { return oursNearest(level, move); },
@@ -152,14 +159,22 @@ std::string sizeName(int triangles, int meshCount) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Queries queries;
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only == "rays") queries.sweeps = false;
+    if (only == "sweeps") queries.rays = false;
+    if (argc > 2 || !(only.empty() || only == "rays" || only == "sweeps")) {
+        std::fprintf(stderr, "usage: %s [rays|sweeps]\n", argv[0]);
+        return 2;
+    }
     ensureGlContext();
     std::printf("%-7s %-30s %6s %10s %10s %8s %8s %8s\n", "query", "table", "count", "ours_us", "bullet_us",
                 "ratio", "hits", "b_hits");
     {
         Level shipped;
         const std::string file = (std::filesystem::path(PINBALL_SOURCE_DIR) / "data" / "asciitest.txt").string();
-        if (shipped.load(file.c_str())) compare("shipped table", shipped);
+        if (shipped.load(file.c_str())) compare("shipped table", shipped, queries);
     }
     struct Size {
         int triangles, cellsX, cellsZ;
@@ -167,7 +182,7 @@ int main() {
     for (const Size size : {Size{2000, 25, 40}, Size{20000, 50, 200}, Size{200000, 250, 400}}) {
         for (const int meshCount : {1, 20}) {
             const std::unique_ptr<Level> level = playfieldLevel(size.cellsX, size.cellsZ, meshCount);
-            compare(sizeName(size.triangles, meshCount), *level);
+            compare(sizeName(size.triangles, meshCount), *level, queries);
         }
     }
     return 0;

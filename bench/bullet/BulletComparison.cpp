@@ -60,32 +60,34 @@ public:
 
     // The nearest hit fraction of a ray over every mesh; 1 for none.
     float ray(const Move& move) const {
-        const btTransform from(btQuaternion::getIdentity(), toBullet(move.start));
-        const btTransform to(btQuaternion::getIdentity(), toBullet(move.end));
-        float nearest = 1.0f;
-        for (size_t m = 0; m < objects.size(); ++m) {
+        return nearest(move, [&](const btTransform& from, const btTransform& to, size_t m) {
             btCollisionWorld::ClosestRayResultCallback result(from.getOrigin(), to.getOrigin());
             btCollisionWorld::rayTestSingle(from, to, objects[m].get(), shapes[m].get(), identity, result);
-            if (result.hasHit()) nearest = std::min(nearest, result.m_closestHitFraction);
-        }
-        return nearest;
+            return result.hasHit() ? result.m_closestHitFraction : 1.0f;
+        });
     }
 
     // The nearest hit fraction of the ball's sphere swept along the move; 1 for none.
     float sweep(const Move& move) const {
-        const btTransform from(btQuaternion::getIdentity(), toBullet(move.start));
-        const btTransform to(btQuaternion::getIdentity(), toBullet(move.end));
-        float nearest = 1.0f;
-        for (size_t m = 0; m < objects.size(); ++m) {
+        return nearest(move, [&](const btTransform& from, const btTransform& to, size_t m) {
             btCollisionWorld::ClosestConvexResultCallback result(from.getOrigin(), to.getOrigin());
             btCollisionWorld::objectQuerySingle(&ball, from, to, objects[m].get(), shapes[m].get(), identity, result,
                                                 0.0f);
-            if (result.hasHit()) nearest = std::min(nearest, result.m_closestHitFraction);
-        }
-        return nearest;
+            return result.hasHit() ? result.m_closestHitFraction : 1.0f;
+        });
     }
 
 private:
+    // The smallest answer of query(from, to, mesh number) over every mesh.
+    template <typename Query>
+    float nearest(const Move& move, Query query) const {
+        const btTransform from(btQuaternion::getIdentity(), toBullet(move.start));
+        const btTransform to(btQuaternion::getIdentity(), toBullet(move.end));
+        float smallest = 1.0f;
+        for (size_t m = 0; m < objects.size(); ++m) smallest = std::min(smallest, query(from, to, m));
+        return smallest;
+    }
+
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
     std::vector<std::unique_ptr<btBvhTriangleMeshShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;

@@ -292,12 +292,15 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
         triangleTree.collect(move, candidates);
         for (const int i : candidates) {
             const float approach = dot(bounds[static_cast<size_t>(i)].normal, sweep.motion);
-            sweepTriangle(i, sweep, approach, reachableFeatures(i, move, approach));
+            const unsigned features = reachableFeatures(i, move, approach);
+            // A triangle with nothing to sweep needs no frames: they are not built for it.
+            if (features != 0 && readyToSweep(i)) sweepTriangle(i, sweep, approach, features);
         }
     } else {
         for (int i = 0; i < triangleCount(); ++i) {
-            const TriangleBounds& triangle = bounds[static_cast<size_t>(i)];
-            if (!triangle.degenerate) sweepTriangle(i, sweep, dot(triangle.normal, sweep.motion), kEveryFeature);
+            if (readyToSweep(i)) {
+                sweepTriangle(i, sweep, dot(bounds[static_cast<size_t>(i)].normal, sweep.motion), kEveryFeature);
+            }
         }
     }
     sweep.faces.finish();

@@ -147,18 +147,6 @@ MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float contactReac
     }
 }
 
-bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
-    // Every face, edge and corner lies in the box, and in the plane.
-    // All six comparisons at once: branches that go either way at random cost more.
-    if ((move.low.x > triangle.high.x) | (move.high.x < triangle.low.x) | (move.low.y > triangle.high.y) |
-        (move.high.y < triangle.low.y) | (move.low.z > triangle.high.z) | (move.high.z < triangle.low.z)) {
-        return false;
-    }
-    const float startHeight = dot(triangle.normal, move.start) - triangle.offset;
-    const float endHeight = dot(triangle.normal, move.end) - triangle.offset;
-    return !((startHeight > move.distance && endHeight > move.distance) ||
-             (startHeight < -move.distance && endHeight < -move.distance));
-}
 
 namespace {
 
@@ -185,20 +173,7 @@ bool segmentNearOrigin(const PlanPoint& a, const PlanPoint& b, float distance) {
     return !(across * across > reach2 * planDot(along, along));
 }
 
-// How near a vertical move must come, seen from above, to a feature of a triangle
-// with this frameError to touch it (see featuresNearVerticalMove); never more than
-// the quick reject's distance.
-float verticalTouchDistance(float frameError, const MoveBounds& move) {
-    return std::min(move.distance, move.touchReach + frameError);
-}
-
 }  // namespace
-
-bool verticalMoveMayTouch(const Vector3& low, const Vector3& high, float frameError, const MoveBounds& move) {
-    const float distance = verticalTouchDistance(frameError, move);
-    return !((move.start.x < low.x - distance) | (move.start.x > high.x + distance) |
-             (move.start.z < low.z - distance) | (move.start.z > high.z + distance));
-}
 
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move) {

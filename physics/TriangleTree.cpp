@@ -1,6 +1,8 @@
 #include "physics/TriangleTree.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -9,8 +11,9 @@ namespace {
 constexpr int kLeafSize = 4;
 static_assert(kLeafSize <= 7, "a leaf's count has three bits");
 
-// Deep enough for any tree of median splits over up to 2^60 triangles.
-constexpr int kMaxDepth = 64;
+// Room for the nodes a walk has yet to look at: at most three per level (the siblings
+// of the one it went into) of a tree of median splits over up to 2^60 triangles.
+constexpr int kMaxPending = 3 * 32 + 1;
 
 bool boxesMeet(const Vector3& low, const Vector3& high, const MoveBounds& move) {
     // The same comparisons, in the same sense, as the box test of mayTouch(); all six
@@ -61,21 +64,16 @@ float centre(const TriangleBounds& triangle, int axis) { return triangle.low[axi
 }  // namespace
 
 void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
-    pairs.clear();
+    quads.clear();
     order.resize(bounds.size());
     for (int i = 0; i < static_cast<int>(order.size()); ++i) order[static_cast<size_t>(i)] = i;
-    // Leaves hold at least half of kLeafSize triangles, and there is one pair fewer
-    // than leaves.
-    pairs.reserve(2 * bounds.size() / kLeafSize + 1);
     root = bounds.empty() ? Node{} : buildNode(bounds, 0, static_cast<int>(bounds.size()));
     refit(bounds);
 }
 
-// Lays out the node over order[begin .. end) and those below it; their boxes are
-// fitted afterwards (refit), once the order is final.
-TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
-    if (end - begin <= kLeafSize) return Node::leaf(begin, end - begin);
-    // Split at the median of the box centres along the axis where they spread most.
+// Orders order[begin .. end) about its median box centre along the axis where the
+// centres spread most; returns the middle.
+int TriangleTree::splitAtMedian(const std::vector<TriangleBounds>& bounds, int begin, int end) {
     Vector3 low{centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 0),
                 centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 1),
                 centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 2)};
@@ -91,14 +89,30 @@ TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bo
     std::nth_element(order.begin() + begin, order.begin() + middle, order.begin() + end, [&](int a, int b) {
         return centre(bounds[static_cast<size_t>(a)], axis) < centre(bounds[static_cast<size_t>(b)], axis);
     });
+    return middle;
+}
 
-    const int pair = static_cast<int>(pairs.size());
-    pairs.emplace_back();
-    const Node left = buildNode(bounds, begin, middle);
-    const Node right = buildNode(bounds, middle, end);
-    pairs[static_cast<size_t>(pair)].child[0] = left;
-    pairs[static_cast<size_t>(pair)].child[1] = right;
-    return Node::inner(pair);
+// Lays out the node over order[begin .. end) and those below it: split in two, and
+// each half in two again unless it is a leaf. Their boxes are fitted afterwards
+// (refit), once the order is final.
+TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
+    if (end - begin <= kLeafSize) return Node::leaf(begin, end - begin);
+    const int middle = splitAtMedian(bounds, begin, end);
+    int cuts[5];
+    int parts = 0;
+    cuts[0] = begin;
+    for (const auto& [from, to] : {std::pair{begin, middle}, std::pair{middle, end}}) {
+        if (to - from > kLeafSize) cuts[++parts] = splitAtMedian(bounds, from, to);
+        cuts[++parts] = to;
+    }
+
+    const int quad = static_cast<int>(quads.size());
+    quads.emplace_back();
+    for (int k = 0; k < parts; ++k) {
+        const Node child = buildNode(bounds, cuts[k], cuts[k + 1]);  // may move `quads`
+        quads[static_cast<size_t>(quad)].child[k] = child;
+    }
+    return Node::inner(quad);
 }
 
 TriangleTree::Node TriangleTree::Node::leaf(int first, int count) {
@@ -107,7 +121,20 @@ TriangleTree::Node TriangleTree::Node::leaf(int first, int count) {
     return node;
 }
 
-TriangleTree::Node TriangleTree::Node::inner(int pair) { return leaf(pair, 0); }
+TriangleTree::Node TriangleTree::Node::inner(int quad) { return leaf(quad, 0); }
+
+TriangleTree::Node TriangleTree::Node::unused() {
+    // Below every box and above it at once: every comparison with a move says apart,
+    // and a parent's box grown by it stays as it was.
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    Node node;
+    node.low = {kFar, kFar, kFar};
+    node.high = {-kFar, -kFar, -kFar};
+    node.packed = ~std::uint32_t{0};
+    return node;
+}
+
+bool TriangleTree::Node::isUnused() const { return packed == ~std::uint32_t{0}; }
 
 void TriangleTree::gatherBounds(const std::vector<TriangleBounds>& bounds) {
     leafBounds.resize(order.size());  // the same size at every refit: no allocation then
@@ -131,19 +158,24 @@ void TriangleTree::fitNode(Node& node) const {
         fitLeaf(node);
         return;
     }
-    const NodePair& children = pairs[static_cast<size_t>(node.first())];
-    node.low = children.child[0].low;
+    const NodeQuad& children = quads[static_cast<size_t>(node.first())];
+    node.low = children.child[0].low;  // the first child is always in use
     node.high = children.child[0].high;
-    growBy(node.low, node.high, children.child[1].low, children.child[1].high);
-    node.frameError = std::max(children.child[0].frameError, children.child[1].frameError);
+    node.frameError = 0.0f;
+    for (const Node& child : children.child) {
+        growBy(node.low, node.high, child.low, child.high);
+        node.frameError = std::max(node.frameError, child.frameError);
+    }
 }
 
 void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
     gatherBounds(bounds);
     if (order.empty()) return;
-    // A pair's children's pairs come after it: walking backwards fits them first.
-    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-        for (Node& child : pair->child) fitNode(child);
+    // A quad's children's quads come after it: walking backwards fits them first.
+    for (auto quad = quads.rbegin(); quad != quads.rend(); ++quad) {
+        for (Node& child : quad->child) {
+            if (!child.isUnused()) fitNode(child);
+        }
     }
     fitNode(root);
 }
@@ -156,13 +188,13 @@ void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) cons
     };
     if (order.empty() || !meets(root)) return;
     // Nodes whose box the move meets, their children not yet looked at.
-    const Node* pending[kMaxDepth];
+    const Node* pending[kMaxPending];
     int depth = 0;
     pending[depth++] = &root;
     while (depth > 0) {
         const Node& node = *pending[--depth];
         if (node.count() == 0) {
-            for (const Node& child : pairs[static_cast<size_t>(node.first())].child) {
+            for (const Node& child : quads[static_cast<size_t>(node.first())].child) {
                 if (meets(child)) pending[depth++] = &child;
             }
             continue;

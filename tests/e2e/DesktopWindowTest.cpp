@@ -22,8 +22,9 @@ using namespace std::chrono_literals;
 bool isBlack(Pixel p) { return p.r == 0 && p.g == 0 && p.b == 0; }
 bool isLight(Pixel p) { return p.r > 180 && p.g > 180 && p.b > 180; }
 
-// "Paused" stands in the middle of the 800 x 600 view, clear of the table's light parts.
-constexpr int kBannerLeft = 386, kBannerTop = 288, kBannerRight = 436, kBannerBottom = 308;
+// "Paused" stands in the middle of the 800 x 600 view; its right half ("sed") is clear
+// of the table's light parts (the ramp funnel's right rail runs under its left half).
+constexpr int kBannerLeft = 402, kBannerTop = 288, kBannerRight = 436, kBannerBottom = 308;
 
 bool sameImage(const WindowImage& a, const WindowImage& b) {
     if (a.empty() || a.width() != b.width() || a.height() != b.height()) return false;

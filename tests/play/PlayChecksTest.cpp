@@ -288,7 +288,9 @@ std::vector<int> cradleTimings(PlayTable& table, Side side, Shot shot) {
     return made;
 }
 
+// Are there `length` neighbouring timings (none asked for: always)?
 bool hasRunOf(const std::vector<int>& timings, std::size_t length) {
+    if (length == 0) return true;
     std::size_t run = 0;
     for (std::size_t k = 0; k < timings.size(); ++k) {
         run = k > 0 && timings[k] == timings[k - 1] + 1 ? run + 1 : 1;
@@ -303,20 +305,37 @@ std::string listed(const std::vector<int>& timings) {
     return text;
 }
 
-TEST(PlayChecks, FromALeftCradleTheRampAndTheTargetCanBeMadeTheTargetAtTwoTimingsInARow) {
+// From each cradle, the timings that ride the whole ramp (up layer 1 round the U and
+// down to the left inlane) and that hit the standup target, and the least run of
+// neighbouring timings each must have.
+struct CradleCase {
+    const char* name;
+    Side side;
+    std::size_t rampRun;
+    std::size_t targetRun;
+};
+
+class CradleShot : public testing::TestWithParam<CradleCase> {};
+
+TEST_P(CradleShot, RidesTheRampAndHitsTheTargetAtNeighbouringTimings) {
     PlayTable table;
-    const std::vector<int> rides = cradleTimings(table, Side::left, [&table](int wait) {
+    const Side side = GetParam().side;
+    const std::vector<int> rides = cradleTimings(table, side, [&table, side](int wait) {
         RampRide ride{{0}, {}};
-        playOn(table, Side::left, wait, kShotTime, rampWatch(ride));
+        playOn(table, side, wait, kShotTime, rampWatch(ride));
         return ride.layers == std::vector<int>{0, 1, 0} && nearRampExit(ride.backOnTheFloor);
     });
     const std::vector<int> hits = cradleTimings(
-        table, Side::left, [&table](int wait) { return playOn(table, Side::left, wait, kShotTime, hitsTarget); });
+        table, side, [&table, side](int wait) { return playOn(table, side, wait, kShotTime, hitsTarget); });
     RecordProperty("rampTimings", listed(rides));
     RecordProperty("targetTimings", listed(hits));
-    EXPECT_FALSE(rides.empty()) << "no timing rides the ramp";
-    EXPECT_TRUE(hasRunOf(hits, 2)) << "target timings:" << listed(hits);
+    EXPECT_TRUE(hasRunOf(rides, GetParam().rampRun)) << "ramp timings:" << listed(rides);
+    EXPECT_TRUE(hasRunOf(hits, GetParam().targetRun)) << "target timings:" << listed(hits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Flippers, CradleShot,
+                         testing::Values(CradleCase{"Left", Side::left, 3, 2}, CradleCase{"Right", Side::right, 1, 1}),
+                         [](const testing::TestParamInfo<CradleCase>& shot) { return shot.param.name; });
 
 // A ball dropped from rest onto a lowered flipper's round pivot end, or just beside
 // it onto the guide's end or the arm, rolls off on its own: it is well clear of the
@@ -552,7 +571,7 @@ TEST(PlayChecks, HeightMapCarriesTheRampFromMouthToExitAndTheFloorReadsZero) {
 
     // The open floor, away from the ramp (the height map holds the ramp over a floor
     // ball passing under it). The orientation mark lies a hair above the floor.
-    constexpr float kClearOfTheRamp = 0.8f;  // the ramp's half-width and a grid cell and more
+    constexpr float kClearOfTheRamp = 1.2f;  // the mouth's half-width (1.0) and a grid cell and more
     constexpr float kFloorTolerance = 0.005f;
     int floorNodes = 0;
     for (const auto& point : openFloor()) {

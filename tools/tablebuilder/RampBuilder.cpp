@@ -9,42 +9,57 @@ constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
 Vector3 inPlane(const PlanePoint& direction) { return {direction.x, 0.0f, direction.z}; }
 }  // namespace
 
-RampBuilder::RampBuilder(const PlanePoint& start, const PlanePoint& forward, float halfWidthOfRamp)
-    : halfWidth(halfWidthOfRamp) {
-    stations.push_back({start, forward});
+RampBuilder::RampBuilder(const PlanePoint& start, const PlanePoint& forward, float startHalfWidth) {
+    stations.push_back({start, forward, startHalfWidth});
 }
 
-void RampBuilder::straight(const PlanePoint& end, int pieces, float firstHeight, float lastHeight) {
+namespace {
+// The height of tread i of a piece (counted from 1).
+float treadHeight(const RampBuilder::Treads& treads, int i) {
+    const float rise = treads.pieces == 1 ? 0.0f : static_cast<float>(i - 1) / static_cast<float>(treads.pieces - 1);
+    return treads.firstHeight + (treads.lastHeight - treads.firstHeight) * rise;
+}
+
+// The share of the piece laid by the end of tread i.
+float shareDone(const RampBuilder::Treads& treads, int i) {
+    return static_cast<float>(i) / static_cast<float>(treads.pieces);
+}
+}  // namespace
+
+void RampBuilder::straight(const PlanePoint& end, const Treads& treads, float endHalfWidth) {
     const PlanePoint start = stations.back().centre;
+    const float startHalfWidth = stations.back().halfWidth;
     const PlanePoint forward = directionBetween(start, end);
-    for (int i = 1; i <= pieces; ++i) {
-        const float along = static_cast<float>(i) / static_cast<float>(pieces);
-        stations.push_back({{start.x + (end.x - start.x) * along, start.z + (end.z - start.z) * along}, forward});
-        const float rise = pieces == 1 ? 0.0f : static_cast<float>(i - 1) / static_cast<float>(pieces - 1);
-        treadHeights.push_back(firstHeight + (lastHeight - firstHeight) * rise);
+    for (int i = 1; i <= treads.pieces; ++i) {
+        const float along = shareDone(treads, i);
+        stations.push_back({{start.x + (end.x - start.x) * along, start.z + (end.z - start.z) * along},
+                            forward,
+                            startHalfWidth + (endHalfWidth - startHalfWidth) * along});
+        treadHeights.push_back(treadHeight(treads, i));
     }
 }
 
-void RampBuilder::turnLeft(const PlanePoint& centre, float turn, int pieces, float firstHeight, float lastHeight) {
+void RampBuilder::turnLeft(const PlanePoint& centre, float turn, const Treads& treads) {
     const PlanePoint start = stations.back().centre;
+    const float halfWidth = stations.back().halfWidth;
     const float radius = std::hypot(start.x - centre.x, start.z - centre.z);
     // Angles count from +x towards -z, so a left turn as the player sees it adds angle.
     const float startAngle = std::atan2(-(start.z - centre.z), start.x - centre.x);
-    for (int i = 1; i <= pieces; ++i) {
-        const float angle = startAngle + turn * static_cast<float>(i) / static_cast<float>(pieces);
+    for (int i = 1; i <= treads.pieces; ++i) {
+        const float along = shareDone(treads, i);
+        const float angle = startAngle + turn * along;
         const PlanePoint onArc{centre.x + radius * std::cos(angle), centre.z - radius * std::sin(angle)};
-        stations.push_back({onArc, {-std::sin(angle), -std::cos(angle)}});
-        const float rise = pieces == 1 ? 0.0f : static_cast<float>(i - 1) / static_cast<float>(pieces - 1);
-        treadHeights.push_back(firstHeight + (lastHeight - firstHeight) * rise);
+        stations.push_back({onArc, {-std::sin(angle), -std::cos(angle)}, halfWidth});
+        treadHeights.push_back(treadHeight(treads, i));
     }
 }
 
 PlanePoint RampBuilder::leftEdge(const Station& station) const {
-    return offsetBy(station.centre, leftOf(station.forward), halfWidth);
+    return offsetBy(station.centre, leftOf(station.forward), station.halfWidth);
 }
 
 PlanePoint RampBuilder::rightEdge(const Station& station) const {
-    return offsetBy(station.centre, leftOf(station.forward), -halfWidth);
+    return offsetBy(station.centre, leftOf(station.forward), -station.halfWidth);
 }
 
 void RampBuilder::buildSurface(MeshBuilder& surface, float lowHeight) const {
@@ -65,25 +80,6 @@ void RampBuilder::buildSurface(MeshBuilder& surface, float lowHeight) const {
         surface.quad(atHeight(leftEdge(station), low), atHeight(rightEdge(station), low),
                      atHeight(rightEdge(station), high), atHeight(leftEdge(station), high), towardsHigher);
     }
-}
-
-// The flare from its foot to the rail's start (not included), curving in so that it
-// meets the rail along the ramp's first station: a ball coming in at a slant is
-// turned along the rails, and it meets no corner there.
-std::vector<PlanePoint> RampBuilder::flare(const PlanePoint& foot, const PlanePoint& railStart) const {
-    const PlanePoint& forward = stations.front().forward;
-    const float depth = (railStart.x - foot.x) * forward.x + (railStart.z - foot.z) * forward.z;
-    const PlanePoint bend = offsetBy(railStart, forward, -depth * kFlareBendShare);
-    std::vector<PlanePoint> points;
-    for (int i = 0; i < kFlarePieces; ++i) {
-        // A quadratic Bezier curve from the foot past the bend to the rail's start.
-        const float t = static_cast<float>(i) / static_cast<float>(kFlarePieces);
-        const float a = (1.0f - t) * (1.0f - t);
-        const float b = 2.0f * t * (1.0f - t);
-        const float c = t * t;
-        points.push_back({a * foot.x + b * bend.x + c * railStart.x, a * foot.z + b * bend.z + c * railStart.z});
-    }
-    return points;
 }
 
 void RampBuilder::buildRails(MeshBuilder& rails, const Rails& layout) const {
@@ -121,12 +117,10 @@ void RampBuilder::buildRail(MeshBuilder& rails, bool leftSide, const Rails& layo
         std::vector<float> bottoms;
         std::vector<float> tops;
         if (from == 0) {
-            // The first run starts with the flare, a fence as high as at the start.
-            for (const PlanePoint& p : flare(leftSide ? layout.leftFlareFoot : layout.rightFlareFoot, line[0])) {
-                runLine.push_back(p);
-                bottoms.push_back(0.0f);
-                tops.push_back(highTread[0] + layout.height);
-            }
+            // The first run starts at the flare's foot, a fence as high as at the start.
+            runLine.push_back(leftSide ? layout.leftFlareFoot : layout.rightFlareFoot);
+            bottoms.push_back(0.0f);
+            tops.push_back(highTread[0] + layout.height);
         }
         for (std::size_t i = from; i <= to; ++i) {
             runLine.push_back(line[i]);

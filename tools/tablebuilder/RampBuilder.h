@@ -9,7 +9,9 @@
 // ball on the ramp never runs into its front; where the ramp is low enough for a ball
 // on the floor to be under it, there are no risers, since that ball would run into
 // them. The rails follow the treads on both sides; where the ramp is low they reach
-// down to the floor, since there they are walls for a ball on the floor too.
+// down to the floor, since there they are walls for a ball on the floor too. The ramp
+// may narrow or widen along a piece: its half-width goes evenly from the piece's start
+// to the width given for its end.
 
 #include <vector>
 
@@ -17,14 +19,19 @@
 
 class RampBuilder {
 public:
-    RampBuilder(const PlanePoint& start, const PlanePoint& forward, float halfWidth);
+    RampBuilder(const PlanePoint& start, const PlanePoint& forward, float startHalfWidth);
 
-    // A straight run to end in `pieces` treads whose heights go evenly from
-    // firstHeight to lastHeight.
-    void straight(const PlanePoint& end, int pieces, float firstHeight, float lastHeight);
-    // A left turn about centre by `turn` radians in `pieces` treads whose heights go
-    // evenly from firstHeight to lastHeight.
-    void turnLeft(const PlanePoint& centre, float turn, int pieces, float firstHeight, float lastHeight);
+    // The treads of one piece: how many, and their heights from first to last.
+    struct Treads {
+        int pieces = 1;
+        float firstHeight = 0.0f;
+        float lastHeight = 0.0f;
+    };
+    // A straight run to end; the ramp's half-width becomes endHalfWidth by its end.
+    void straight(const PlanePoint& end, const Treads& treads, float endHalfWidth);
+    void straight(const PlanePoint& end, const Treads& treads) { straight(end, treads, stations.back().halfWidth); }
+    // A left turn about centre by `turn` radians, keeping the ramp's width.
+    void turnLeft(const PlanePoint& centre, float turn, const Treads& treads);
 
     // The treads, and the risers between treads at lowHeight and above, for the rmp mesh.
     void buildSurface(MeshBuilder& surface, float lowHeight) const;
@@ -47,18 +54,13 @@ private:
     struct Station {
         PlanePoint centre;
         PlanePoint forward;  ///< unit walking direction up the ramp
+        float halfWidth = 0.0f;
     };
 
     PlanePoint leftEdge(const Station& station) const;
     PlanePoint rightEdge(const Station& station) const;
     void buildRail(MeshBuilder& rails, bool leftSide, const Rails& layout) const;
-    std::vector<PlanePoint> flare(const PlanePoint& foot, const PlanePoint& railStart) const;
 
-    static constexpr int kFlarePieces = 6;
-    // Where the curve bends, as a share of the flare's depth below the rail's start.
-    static constexpr float kFlareBendShare = 0.4f;
-
-    float halfWidth;
     std::vector<Station> stations;
     std::vector<float> treadHeights;  ///< tread i lies between stations i and i + 1
 };

@@ -271,8 +271,8 @@ constexpr float kLaneWallTopZ = -14.5f;
 // The plunger plate faces up the lane just below the new-ball start (z -2.0), so a
 // new ball rolls the 0.09 onto it and rests.
 constexpr float kPlungerZ = -1.7f;
-// The outer wall stands above the highest a ball can be: on top of the ramp (0.32) its
-// top is at 0.791.
+// The outer wall stands above the highest a ball can be: on top of the ramp (0.2) its
+// top is at 0.671.
 constexpr float kOuterWallHeight = 1.6f;
 // Quarter arcs at the top corners, from the lane's top round to the top wall.
 constexpr float kTopArcRadius = 3.0f;
@@ -329,7 +329,7 @@ BuiltMesh laneWall() {
 // divider's top turns a ball that runs down along the outer wall into the inlane; the
 // gap between the guard's foot and the divider's top still lets a ball into the
 // outlane. On the right the guard hangs from the launcher lane's wall under the
-// target bank, whose front turns a ball away from the outlane above it.
+// lower bank, whose front turns a ball away from the outlane above it.
 constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
 constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
 constexpr PlanePoint kRightGuardFoot{9.55f, -7.2f};
@@ -367,102 +367,122 @@ BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
 }
 
 // ---------------------------------------------------------------------------------
-// The 500-point standup target: a long plate standing just proud of the front of a
-// bank on the right, against the lane wall. The front faces the left flipper, whose
-// shots from mid-arm go up and to the right onto it; the plate is long enough that a
-// shot goes onto it at either of two neighbouring steps of press timing (the aim moves
-// 6 to 9 degrees a step there). A ball falling from above meets the bank's sloping
-// top instead and is turned back into the playfield.
+// The 500-point standup target: two long plates, each standing just proud of the
+// front of a bank against the lane wall. A bank is a wedge whose front faces the left
+// flipper and whose top slopes down to the left, so that a ball falling from above
+// meets the top and is turned back into the playfield.
+struct Bank {
+    PlanePoint foot;            ///< where the front meets the lane wall
+    PlanePoint top;             ///< where the top side meets the lane wall
+    PlanePoint frontDirection;  ///< from the foot along the front, up to the left
+    float frontLength = 0.0f;
+    float plateFrom = 0.0f;  ///< the plate's ends, along the front from the foot
+    float plateTo = 0.0f;
 
-constexpr PlanePoint kBankFoot{kLaneWallX, -7.7f};  // where the bank's front meets the lane wall
-constexpr PlanePoint kBankTop{kLaneWallX, -10.5f};  // where its top side meets the lane wall
-constexpr PlanePoint kBankFrontDirection{-0.8f, -0.6f};  // from the foot along the front, up to the left
-constexpr float kBankFrontLength = 2.0f;
-// The plate, along the front from the foot, and how far it stands in front of it: a
-// ball meets the plate first, well outside the step's window for ties.
-constexpr float kPlateFrom = 0.12f;
-constexpr float kPlateTo = 1.88f;
+    PlanePoint frontLeft() const { return offsetBy(foot, frontDirection, frontLength); }
+};
+
+// The lower bank stands above the right outlane and turns a ball coming down the lane
+// wall away from it; the left flipper's shots from mid-arm go up and to the right onto
+// its plate.
+constexpr Bank kLowerBank{{kLaneWallX, -7.7f}, {kLaneWallX, -10.5f}, {-0.8f, -0.6f}, 2.0f, 0.12f, 1.88f};
+// The upper bank, below the top of the lane wall, lies across the left flipper's
+// hardest shots from its crook, which go up and to the right at 20 to 30 degrees: its
+// front runs up to the left at 25 degrees (its direction is minus the cosine and the
+// sine of that), so it faces back down their middle line. Its plate is long enough
+// that the shots of two neighbouring steps of release timing (the aim moves 6 to 7
+// degrees a step there) both go onto it, and it lies clear of the lower pop bumper,
+// which takes the shots of the step before.
+constexpr Bank kUpperBank{{kLaneWallX, -11.5f}, {kLaneWallX, -14.3f}, {-0.906308f, -0.422618f}, 2.9f, 0.8f, 2.75f};
+constexpr Bank kBanks[] = {kLowerBank, kUpperBank};
+// How far a plate stands in front of its bank: a ball meets the plate first, well
+// outside the step's window for ties.
 constexpr float kPlateStandOff = 0.01f;
 constexpr float kTargetHeight = 0.6f;
 
-struct TargetBank {
-    PlanePoint frontLeft;   ///< left end of the front
-    PlanePoint plateRight;  ///< the target plate's ends
-    PlanePoint plateLeft;
-    Vector3 facing;  ///< out of the front, towards the left flipper
-};
-
-TargetBank targetBank() {
-    const PlanePoint out = leftOf(kBankFrontDirection);  // walking up the front, the playfield is on the left
-    const PlanePoint plateRight = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateFrom), out, kPlateStandOff);
-    const PlanePoint plateLeft = offsetBy(offsetBy(kBankFoot, kBankFrontDirection, kPlateTo), out, kPlateStandOff);
-    return {offsetBy(kBankFoot, kBankFrontDirection, kBankFrontLength), plateRight, plateLeft, {out.x, 0.0f, out.z}};
-}
-
 BuiltMesh standupTarget() {
-    const TargetBank bank = targetBank();
     MeshBuilder mesh("pln", "StandupTarget", kTargetMaterial);
-    mesh.quad(atHeight(bank.plateRight, 0.0f), atHeight(bank.plateLeft, 0.0f), atHeight(bank.plateLeft, kTargetHeight),
-              atHeight(bank.plateRight, kTargetHeight), bank.facing);
+    for (const Bank& bank : kBanks) {
+        const PlanePoint out = leftOf(bank.frontDirection);  // walking up the front, the playfield is on the left
+        const PlanePoint right = offsetBy(offsetBy(bank.foot, bank.frontDirection, bank.plateFrom), out, kPlateStandOff);
+        const PlanePoint left = offsetBy(offsetBy(bank.foot, bank.frontDirection, bank.plateTo), out, kPlateStandOff);
+        mesh.quad(atHeight(right, 0.0f), atHeight(left, 0.0f), atHeight(left, kTargetHeight),
+                  atHeight(right, kTargetHeight), {out.x, 0.0f, out.z});
+    }
     return std::move(mesh).finish();
 }
 
 BuiltMesh targetBankWalls() {
-    const TargetBank bank = targetBank();
     MeshBuilder mesh("pln", "TargetBank", kBankMaterial);
-    wallFacingAway(mesh, kBankFoot, bank.frontLeft, kBankTop);
-    wallFacingAway(mesh, bank.frontLeft, kBankTop, kBankFoot);
-    mesh.cap({kBankFoot, bank.frontLeft, kBankTop}, kWallHeight, kUp);
+    for (const Bank& bank : kBanks) {
+        wallFacingAway(mesh, bank.foot, bank.frontLeft(), bank.top);
+        wallFacingAway(mesh, bank.frontLeft(), bank.top, bank.foot);
+        mesh.cap({bank.foot, bank.frontLeft(), bank.top}, kWallHeight, kUp);
+    }
     return std::move(mesh).finish();
 }
 
 BuiltMesh outlaneGuards() {
     MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
     mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
-    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kBankFoot.z}}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kLowerBank.foot.z}}, kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 
 // ---------------------------------------------------------------------------------
-// The ramp. Its mouth (x 3.0 to 4.08 at z -9.2) lies inside the box that lifts the
-// ball onto the ramp's height layer; it climbs gently up the table to 0.16, turns
-// left in a U near z -16 climbing on to 0.32 and comes back along x 1.11 to 2.19,
-// falling to the floor at its end in the left inlane, inside the box that puts the
-// ball back on the floor. It stays low all the way: the ball that rides it rises by
-// less than its radius in any step, even in the first step after it is lifted, and
-// since a ball on the floor could not pass under so low a ramp, its rails reach the
-// floor along its whole length and no floor ball is ever under it.
+// The ramp. Its mouth spans the box that lifts the ball onto the ramp's height layer,
+// as wide as the box's reach lets it be; it climbs gently up the table to 0.12,
+// narrowing as it goes, turns left in a U climbing on to 0.2 and comes back along
+// x 1.11 to 2.19, falling to the floor at its end in the left inlane, inside the box
+// that puts the ball back on the floor. It stays lower than the ball's radius all the
+// way: however far the step that lifts the ball onto the ramp's height layer, and the
+// next, carry it (a double strike of the flippers can send it at 100 units/s), it
+// rises by less than its radius. Since a ball on the floor could not pass under so low
+// a ramp, its rails reach the floor along its whole length and no floor ball is ever
+// under it.
 
+// The mouth's rails stand just inside the lifting box's reach (0.211 beyond its
+// sides), so that every ball between them is lifted, and every ball outside them is
+// too far out to be. The box's reach lies behind a rail's full thickness.
+constexpr float kRampMouthX = (frame::kRampLayerBox.min.x + frame::kRampLayerBox.max.x) / 2.0f;
+constexpr float kRailThickness = 0.04f;
+constexpr float kRampMouthMargin = 0.01f;  // units the rail's inner side stays inside the reach
+constexpr float kRampMouthHalfWidth = (frame::kRampLayerBox.max.x - frame::kRampLayerBox.min.x) / 2.0f +
+                                      BoundingBox::kMargin + frame::kBallRadius - kRampMouthMargin +
+                                      kRailThickness / 2.0f;
+// The mouth starts below the box, where no ball is lifted yet (the box below the ramp
+// puts it back on the floor there), and its rails run straight up the table past the
+// lifting part of the box before they narrow in.
+constexpr float kRampMouthZ = -8.7f;
+constexpr float kRampMouthTopZ = -9.3f;
+// The up-leg narrows from the mouth to this width by the end of its low run: wide
+// enough that a shot coming in a few degrees off its line crosses it at most once or
+// twice on its way to the U. The U keeps that width; the return leg narrows to the
+// width of its end, which lands in the left inlane, before it starts to fall.
 constexpr float kRampHalfWidth = 0.54f;
-constexpr float kRampUpLegX = 3.54f;
+constexpr float kRampUpLegHalfWidth = 0.7f;
 constexpr float kRampReturnLegX = 1.65f;
-constexpr float kRampMouthZ = -9.2f;
-// From the mouth the ramp runs lowest to here: a ball is lifted onto the ramp's
-// height layer after the step that takes it into the lifting box, and that step and
-// the next (longer than v/30 where a contact restarts the step's time) may carry a
-// full shot almost to the U. Wherever the first step on the ramp's height can end,
-// the ramp is lower than the ball's radius, so the ball rises onto it by less.
+// From the mouth the ramp runs lowest to here.
 constexpr float kRampLowRunEndZ = -13.2f;
-constexpr float kRampLowRunHeight = 0.12f;
-// The low run leans this far to the left over its length (5 degrees), between the
-// straight-up shots of the left flipper and the slanted ones of the right flipper: a
-// ball from either comes in at a few degrees to the rails and glances along them.
-constexpr float kRampLeanShift = 0.3f;
-constexpr float kRampUpperUpLegX = kRampUpLegX - kRampLeanShift;
-constexpr float kRampTurnZ = -15.5f;
+constexpr float kRampLowRunHeight = 0.08f;
+// The up-leg runs straight up the table from the middle of the mouth, the line of the
+// left flipper's shots from its crook; the right flipper's come in across it.
+constexpr float kRampUpLegX = kRampMouthX;
+constexpr float kRampTurnZ = -15.0f;
 constexpr float kRampDescentZ = -11.0f;
 constexpr float kRampEndZ = -4.75f;
-// The ramp goes on climbing to this height at the U's start and to the top at its
-// end, by at most 0.065 a unit: even a hard shot whose step a contact lengthens rises
-// by less than its radius. The return leg comes down as gently.
-constexpr float kRampUpLegTopHeight = 0.16f;
-constexpr float kRampHeight = 0.32f;
+// The ramp goes on climbing to this height at the U's start and to the top, below the
+// ball's radius, at its end. The return leg comes down gently.
+constexpr float kRampUpLegTopHeight = 0.12f;
+constexpr float kRampHeight = 0.2f;
 constexpr float kRampEndHeight = 0.04f;
+static_assert(kRampHeight < frame::kBallRadius, "a ball lifted onto the ramp anywhere rises by less than its radius");
 // Treads per slope. A step of at most 0.04 keeps a riser's top out of the reach
 // (0.209) of a ball riding 0.261 above the tread on top of it, even where the height
 // map blends the two treads and lowers the ball by up to one step.
+constexpr int kRampMouthTreads = 1;
 constexpr int kRampLowRunTreads = 7;
-constexpr int kRampClimbTreads = 10;
+constexpr int kRampClimbTreads = 6;
 constexpr int kRampTurnTreads = 24;
 constexpr int kRampDescentTreads = 28;
 // Below this height a ball on the floor (its top at 0.471, its reach 0.209 about its
@@ -472,38 +492,41 @@ constexpr float kRampLowHeight = 0.6f;
 // Along the whole up-leg the rails reach the floor whatever the ramp's height: a ball
 // is lifted onto the ramp's height layer after the step that takes it into the
 // lifting box, and inside these fences even a hard shot stays on the ramp.
-constexpr std::size_t kRampUpLegTreads = kRampLowRunTreads + kRampClimbTreads;
+constexpr std::size_t kRampUpLegTreads = kRampMouthTreads + kRampLowRunTreads + kRampClimbTreads;
 // The rails stand 0.5 above the treads: the ball's top is 0.471 above them, and the
 // rail's top edge stays beyond its reach (0.209 from its centre, 0.261 up). Low
 // rails let the ball be seen riding the U from the player's end.
 constexpr float kRailHeight = 0.5f;
-constexpr float kRailThickness = 0.04f;
-// The post in the middle of the U stands over the inner rail (0.28 out from the
-// middle to its outside; the post's sides are 0.924 of its radius out).
-constexpr float kRampTurnPostRadius = 0.32f;
-// Blocks beside the ramp's mouth keep a ball on the floor out of the lifting box
-// everywhere but between the rails (the box reaches 0.211 beyond its sides).
-constexpr float kMouthBlockWidth = 0.3f;
-constexpr float kMouthBlockTopZ = -10.45f;
-// Below the mouth the rails flare out into a funnel that takes in shots which would
+// The U turns about the point midway between its legs.
+constexpr PlanePoint kRampTurnCentre{(kRampUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ};
+// The post in the middle of the U stands over the inner rail, its sides (0.924 of its
+// radius out) just outside the rail there.
+constexpr float kRampTurnRadius = (kRampUpLegX - kRampReturnLegX) / 2.0f;
+constexpr float kRampTurnPostRadius = (kRampTurnRadius - kRampUpLegHalfWidth + kRailThickness) / 0.92f;
+// Below the mouth the rails open out into a funnel that takes in shots which would
 // just miss the mouth and turns them in at a glancing angle, so that they keep the
-// speed to ride the ramp: the rails start at these feet.
-constexpr PlanePoint kFunnelLeftFoot{2.8f, -7.4f};
-constexpr PlanePoint kFunnelRightFoot{4.45f, -7.4f};
+// speed to ride the ramp. The left rail comes down onto the return leg's rail, which
+// closes the funnel's side with no end for a ball to meet; the right one ends in a
+// post.
+constexpr PlanePoint kFunnelLeftFoot{kRampReturnLegX + kRampHalfWidth, -7.9f};
+constexpr PlanePoint kFunnelRightFoot{5.05f, -7.0f};
 
 RampBuilder rampPath() {
-    const PlanePoint mouth{kRampUpLegX, kRampMouthZ};
-    const PlanePoint lowRunEnd{kRampUpperUpLegX, kRampLowRunEndZ};
-    const float lowStep = kRampLowRunHeight / kRampLowRunTreads;
+    const PlanePoint mouth{kRampMouthX, kRampMouthZ};
+    const PlanePoint mouthTop{kRampMouthX, kRampMouthTopZ};
+    const PlanePoint lowRunEnd{kRampUpLegX, kRampLowRunEndZ};
+    const float lowStep = kRampLowRunHeight / (kRampMouthTreads + kRampLowRunTreads);
     const float climbStep = (kRampUpLegTopHeight - kRampLowRunHeight) / kRampClimbTreads;
     const float descentStep = (kRampHeight - kRampEndHeight) / kRampDescentTreads;
-    RampBuilder ramp(mouth, directionBetween(mouth, lowRunEnd), kRampHalfWidth);
-    ramp.straight(lowRunEnd, kRampLowRunTreads, lowStep, kRampLowRunHeight);
-    ramp.straight({kRampUpperUpLegX, kRampTurnZ}, kRampClimbTreads, kRampLowRunHeight + climbStep, kRampUpLegTopHeight);
-    ramp.turnLeft({(kRampUpperUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kPi, kRampTurnTreads,
-                  kRampUpLegTopHeight + (kRampHeight - kRampUpLegTopHeight) / kRampTurnTreads, kRampHeight);
-    ramp.straight({kRampReturnLegX, kRampDescentZ}, 1, kRampHeight, kRampHeight);
-    ramp.straight({kRampReturnLegX, kRampEndZ}, kRampDescentTreads, kRampHeight - descentStep, kRampEndHeight);
+    RampBuilder ramp(mouth, directionBetween(mouth, mouthTop), kRampMouthHalfWidth);
+    ramp.straight(mouthTop, {kRampMouthTreads, lowStep, lowStep});
+    ramp.straight(lowRunEnd, {kRampLowRunTreads, 2.0f * lowStep, kRampLowRunHeight}, kRampUpLegHalfWidth);
+    ramp.straight({kRampUpLegX, kRampTurnZ}, {kRampClimbTreads, kRampLowRunHeight + climbStep, kRampUpLegTopHeight});
+    ramp.turnLeft(kRampTurnCentre, kPi,
+                  {kRampTurnTreads, kRampUpLegTopHeight + (kRampHeight - kRampUpLegTopHeight) / kRampTurnTreads,
+                   kRampHeight});
+    ramp.straight({kRampReturnLegX, kRampDescentZ}, {1, kRampHeight, kRampHeight}, kRampHalfWidth);
+    ramp.straight({kRampReturnLegX, kRampEndZ}, {kRampDescentTreads, kRampHeight - descentStep, kRampEndHeight});
     return ramp;
 }
 
@@ -521,35 +544,15 @@ BuiltMesh rampRails() {
                                  .fencedTreads = kRampUpLegTreads,
                                  .leftFlareFoot = kFunnelLeftFoot,
                                  .rightFlareFoot = kFunnelRightFoot});
-    // The rails' ends where the ball leaves the ramp, and the middle of the U, where
-    // the inner rail's top corner faces straight up the table: a ball that runs out
-    // of speed in the U falls back onto it, and would balance there.
+    // The funnel's right foot (its left one lies within the return leg's rail), the
+    // rails' ends where the ball leaves the ramp, and the middle of the U, where the
+    // inner rail's top corner faces straight up the table: a ball that runs out of
+    // speed in the U falls back onto it, and would balance there.
+    post(mesh, kFunnelRightFoot, kRailHeight + kRampLowRunHeight);
     for (float side : {-kRampHalfWidth, kRampHalfWidth}) {
         post(mesh, {kRampReturnLegX + side, kRampEndZ}, kRampEndHeight + kRailHeight);
     }
-    post(mesh, {(kRampUpperUpLegX + kRampReturnLegX) / 2.0f, kRampTurnZ}, kWallHeight, kRampTurnPostRadius);
-    return std::move(mesh).finish();
-}
-
-BuiltMesh rampMouthBlocks() {
-    const float leftRailOutside = kRampUpLegX - kRampHalfWidth - kRailThickness / 2.0f;
-    const float rightRailOutside = kRampUpLegX + kRampHalfWidth + kRailThickness / 2.0f;
-    // Each block's inner side runs along the leaning rail, its outer side straight up.
-    const float lean = kRampLeanShift * (kMouthBlockTopZ - kRampMouthZ) / (kRampLowRunEndZ - kRampMouthZ);
-    // The top of each block falls away from the rail, so that a ball landing on it
-    // rolls off instead of resting there.
-    const float fall = kMouthBlockWidth;
-    MeshBuilder mesh("pln", "RampMouthBlocks", kRailMaterial);
-    mesh.prism({{leftRailOutside - kMouthBlockWidth, kRampMouthZ},
-                {leftRailOutside, kRampMouthZ},
-                {leftRailOutside - lean, kMouthBlockTopZ},
-                {leftRailOutside - kMouthBlockWidth, kMouthBlockTopZ + fall}},
-               0.0f, kWallHeight, false);
-    mesh.prism({{rightRailOutside, kRampMouthZ},
-                {rightRailOutside + kMouthBlockWidth, kRampMouthZ},
-                {rightRailOutside + kMouthBlockWidth, kMouthBlockTopZ + fall},
-                {rightRailOutside - lean, kMouthBlockTopZ}},
-               0.0f, kWallHeight, false);
+    post(mesh, kRampTurnCentre, kWallHeight, kRampTurnPostRadius);
     return std::move(mesh).finish();
 }
 
@@ -617,7 +620,6 @@ Table buildTable() {
     table.meshes.push_back(popBumper("PopBumperRight", {7.3f, -15.5f}));
     table.meshes.push_back(popBumper("PopBumperLower", {6.3f, -13.5f}));
     table.meshes.push_back(targetBankWalls());
-    table.meshes.push_back(rampMouthBlocks());
     table.meshes.push_back(rampSurface());
     table.meshes.push_back(rampRails());
     table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));

@@ -55,28 +55,38 @@ void unpackGlyph(const Glyph& glyph, int left, int textureWidth, std::vector<uns
     }
 }
 
-GLuint makeGlyphTexture(int width, int height, const std::vector<unsigned char>& texels) {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (width > largest || height > largest) return 0;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    if (name == 0) return 0;
+// The font whose glyphs the default texture holds.
+const BitmapFont* fontInTexture = nullptr;
+
+// Loads the texels into the default texture.
+void loadDefaultTexture(int width, int height, const unsigned char* texels) {
     glPushAttrib(GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+// Binds the default texture for sampling texel by texel. Its parameters are set on
+// every use: popping the texture attributes puts back those of whichever texture was
+// bound when they were pushed.
+void bindDefaultTexture() {
+    glBindTexture(GL_TEXTURE_2D, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
-    glPopClientAttrib();
-    glPopAttrib();
-    return name;
+}
+
+bool fitsInATexture(int width, int height) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return width <= largest && height <= largest;
 }
 
 // Window coordinates as vertex coordinates, for the glyph quads.
@@ -116,16 +126,20 @@ bool BitmapFont::create(const char* face, int pixelHeight) {
         height = std::max(height, glyph.height);
     }
     width = std::max(width, 1);
-    std::vector<unsigned char> texels(static_cast<std::size_t>(width * height), 0);
+    destroy();
+    if (!fitsInATexture(width, height)) return false;
+    texels.assign(static_cast<std::size_t>(width * height), 0);
     for (int i = 0; i < kGlyphCount; ++i) unpackGlyph(glyphs[static_cast<std::size_t>(i)], places[i].left, width, texels);
-    glyphTexture = makeGlyphTexture(width, height, texels);
     textureWidth = width;
     textureHeight = height;
-    return glyphTexture != 0;
+    // Loaded even when the texture's last font stood where this one stands.
+    fontInTexture = nullptr;
+    holdGlyphsInTexture();
+    return true;
 }
 
 void BitmapFont::print(const char* format, ...) {
-    if (format == nullptr || glyphTexture == 0) return;
+    if (format == nullptr || !hasGlyphs()) return;
     char text[kLineBufferSize];
     va_list arguments;
     va_start(arguments, format);
@@ -151,7 +165,14 @@ void BitmapFont::print(const char* format, ...) {
     float rasterColour[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
     glGetFloatv(GL_CURRENT_RASTER_COLOR, rasterColour);
+    holdGlyphsInTexture();
     drawGlyphs(text, length, raster, rasterColour);
+}
+
+void BitmapFont::holdGlyphsInTexture() const {
+    if (fontInTexture == this) return;
+    loadDefaultTexture(textureWidth, textureHeight, texels.data());
+    fontInTexture = this;
 }
 
 // The glyphs' fragments as glBitmap makes them: on the bitmap's set pixels only, in
@@ -164,7 +185,7 @@ void BitmapFont::drawGlyphs(const char* text, int length, const float raster[4],
     glDisable(GL_POLYGON_STIPPLE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, glyphTexture);
+    bindDefaultTexture();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kSetThreshold);
@@ -206,7 +227,7 @@ void BitmapFont::drawGlyphs(const char* text, int length, const float raster[4],
 
 float BitmapFont::textWidth(const char* text) const {
     float width = 0.0f;
-    for (const char* c = text; glyphTexture != 0 && *c != '\0'; ++c) {
+    for (const char* c = text; hasGlyphs() && *c != '\0'; ++c) {
         const auto character = static_cast<unsigned char>(*c);
         if (hasGlyph(character)) width += advances[character - kFirstCharacter];
     }
@@ -214,7 +235,10 @@ float BitmapFont::textWidth(const char* text) const {
 }
 
 void BitmapFont::destroy() {
-    if (glyphTexture == 0) return;
-    glDeleteTextures(1, &glyphTexture);
-    glyphTexture = 0;
+    if (!hasGlyphs()) return;
+    if (fontInTexture == this) {
+        loadDefaultTexture(0, 0, nullptr);
+        fontInTexture = nullptr;
+    }
+    texels.clear();
 }

@@ -7,14 +7,22 @@
 // the colour, that glBitmap gives them at the raster position. The software renderer
 // draws a run of glBitmap calls as a quad each with its own state and then waits for
 // it (about 40 us a line), where quads from one texture cost next to nothing.
+//
+// The texture is GL's default one (name 0 on GL_TEXTURE_2D): the table numbers its
+// textures itself from 1, without asking GL, and would load over a generated name.
+// Nothing else draws from the default texture; when fonts take turns, each puts its
+// glyphs back into it before it prints.
 
 #include <GL/gl.h>
+
+#include <vector>
 
 class BitmapFont {
 public:
     // Builds the glyph texture from the face (bold) at the pixel height; fontconfig
     // may resolve the face to a metric-compatible one. Needs a current GL context.
-    // Returns false when no face or no texture could be had (printing then draws nothing).
+    // Returns false when no face could be had or the glyphs do not fit in a texture
+    // (printing then draws nothing).
     bool create(const char* face, int pixelHeight);
 
     // Formats like printf into 256 characters (longer text is cut) and draws it at the
@@ -23,15 +31,15 @@ public:
     // lighting is on); text from a position outside the view draws nothing.
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Deletes the glyph texture.
+    // Drops the glyphs (and empties the texture when it holds them).
     void destroy();
 
     // Pixels the pen moves across the text, by the glyphs' advances (characters
     // without a glyph count nothing); 0 before create().
     float textWidth(const char* text) const;
 
-    // The glyph texture; 0 before create() and after destroy().
-    GLuint texture() const { return glyphTexture; }
+    // Whether there are glyphs to print: after create() succeeded, until destroy().
+    bool hasGlyphs() const { return !texels.empty(); }
 
     float advances[96] = {};   ///< pixels, for the characters 32 to 127
     float colour[4] = {1, 1, 1, 1};
@@ -52,8 +60,10 @@ private:
     };
 
     void drawGlyphs(const char* text, int length, const float raster[4], const float rasterColour[4]) const;
+    void holdGlyphsInTexture() const;
 
-    GLuint glyphTexture = 0;
+    // The glyphs' texels, one byte each (0 or 255), rows bottom first; empty: no glyphs.
+    std::vector<unsigned char> texels;
     int textureWidth = 0;
     int textureHeight = 0;
     GlyphPlace places[96] = {};

@@ -143,13 +143,27 @@ TEST_F(BitmapFontTest, NullFormatOrNoGlyphsDrawNothing) {
     EXPECT_EQ(litPixels(0, 0, kViewWidth, kViewHeight), 0);
 }
 
-TEST_F(BitmapFontTest, DestroyDeletesTheGlyphTexture) {
-    const GLuint texture = font.texture();
-    EXPECT_TRUE(glIsTexture(texture));
+TEST_F(BitmapFontTest, DestroyDropsTheGlyphs) {
+    EXPECT_TRUE(font.hasGlyphs());
     font.destroy();
-    EXPECT_FALSE(glIsTexture(texture));
-    EXPECT_EQ(font.texture(), 0u);
+    EXPECT_FALSE(font.hasGlyphs());
+    EXPECT_EQ(font.textWidth("Score"), 0.0f);
     font.print("Score: %d", 42);
     EXPECT_EQ(litPixels(0, 0, kViewWidth, kViewHeight), 0);
+}
+
+// Two fonts share the texture their glyphs are drawn from: each prints its own.
+TEST_F(BitmapFontTest, FontsTakingTurnsPrintTheirOwnGlyphs) {
+    const std::vector<unsigned char> large = printedFromTheLeft("Score: 42");
+    BitmapFont small;
+    ASSERT_TRUE(small.create("Arial", 8));
+    EXPECT_EQ(printedFromTheLeft("Score: 42"), large);
+    std::swap(small, font);
+    const std::vector<unsigned char> smallText = printedFromTheLeft("Score: 42");
+    std::swap(small, font);
+    EXPECT_NE(smallText, large);
+    EXPECT_EQ(printedFromTheLeft("Score: 42"), large);
+    small.destroy();
+    EXPECT_EQ(printedFromTheLeft("Score: 42"), large);
 }
 }  // namespace

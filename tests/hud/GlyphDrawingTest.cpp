@@ -17,6 +17,7 @@
 #include "platform/GlyphSource.h"
 #include "support/GameView.h"
 #include "support/GlContext.h"
+#include "table/Texture.h"
 
 namespace {
 constexpr const char* kFace = "Arial";
@@ -182,6 +183,17 @@ TEST_P(GlyphDrawing, MatchesTheBitmapsOnTheHudsLines) {
         font.positionY = line.y;
         expectSamePixels(line.text, line.colour);
     }
+}
+
+// The table numbers its textures itself and loads them after the font is made (at
+// the first frame): the glyphs stay the font's, whichever texture is left bound.
+TEST_P(GlyphDrawing, MatchesTheBitmapsOnceTheTableHasLoadedItsTextures) {
+    const std::string playfield = std::string(PINBALL_SOURCE_DIR) + "/data/playfield.bmp";
+    ASSERT_GT(loadTexture(playfield), 0);
+    ASSERT_GT(loadTexture(playfield), 0);
+    font.positionX = 0.65f;
+    font.positionY = 0.35f;
+    expectSamePixels("Score: 4711", {1, 1, 1});
 }
 
 INSTANTIATE_TEST_SUITE_P(LitAndUnlit, GlyphDrawing, ::testing::Bool());

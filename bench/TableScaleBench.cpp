@@ -189,29 +189,70 @@ void ShippedTableHeightMap(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(generateHeightMap(shippedTable().level));
 }
 
-// Five minutes of play, every step timed: median and 99th percentile.
+// Five minutes of play, every step timed: median and 99th percentile, of every step
+// and of the steps in which a flipper turned (their share of all steps beside them).
 void ShippedTableStep(benchmark::State& state) {
     ShippedTable& table = shippedTable();
+    const FlipperMesh& left = *table.level.leftFlipper;
+    const FlipperMesh& right = *table.level.rightFlipper;
     std::vector<double> micros;
+    std::vector<double> turnMicros;
     micros.reserve(kPlaySteps);
+    turnMicros.reserve(kPlaySteps);
     std::mt19937 random(99);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         micros.clear();
+        turnMicros.clear();
         allocations = 0;
         for (int s = 0; s < kPlaySteps; ++s) {
+            const Vector3 leftTip = left.tip();
+            const Vector3 rightTip = right.tip();
             const std::uint64_t allocationsBefore = allocationCount();
             const Clock::time_point start = Clock::now();
             benchmark::DoNotOptimize(table.step(random, nullptr));
             micros.push_back(secondsSince(start) * 1e6);
             allocations += allocationCount() - allocationsBefore;
+            if (left.tip() != leftTip || right.tip() != rightTip) turnMicros.push_back(micros.back());
         }
     }
     // A step's result holds its pieces of path in a vector: those are its allocations.
     state.counters["allocs/step"] = static_cast<double>(allocations) / kPlaySteps;
     std::sort(micros.begin(), micros.end());
+    std::sort(turnMicros.begin(), turnMicros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["turn_share"] = static_cast<double>(turnMicros.size()) / kPlaySteps;
+    if (turnMicros.empty()) return;
+    state.counters["turn_median_us"] = turnMicros[turnMicros.size() / 2];
+    state.counters["turn_p99_us"] = turnMicros[turnMicros.size() * 99 / 100];
+}
+
+// One flipper turn on the shipped table, up and back down by the 30 degrees of a game
+// step, on a level of its own so that the played table stays as it was. range(0): 0 =
+// the turn alone (corners, normals, arrays, tree, outline; the frames wait for a
+// query), 1 = the turn and then every triangle's frames, as a query reaching them all
+// would have them built.
+void ShippedFlipperTurn(benchmark::State& state) {
+    ensureGlContext();
+    const ScopedTempDir folder;
+    std::filesystem::copy_file(std::filesystem::path(PINBALL_SOURCE_DIR) / "data" / "asciitest.txt",
+                               folder.path() / "asciitest.txt");
+    const DebugCapture quiet;
+    Level level;
+    level.load("asciitest.txt");
+    FlipperMesh& flipper = *level.leftFlipper;
+    const Vector3 up{0.0f, 1.0f, 0.0f};
+    float degrees = 30.0f;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t allocationsBefore = allocationCount();
+        flipper.rotate(degrees, up);
+        if (state.range(0) == 1) benchmark::DoNotOptimize(flipper.faces().data());
+        allocations += allocationCount() - allocationsBefore;
+        degrees = -degrees;
+    }
+    state.counters["allocs/turn"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 // What one draw mode needs: for vertex arrays, each mesh's corners and normals.
@@ -298,5 +339,6 @@ BENCHMARK(ShippedTableSweeps);
 BENCHMARK(ShippedTableRays);
 BENCHMARK(ShippedTableHeightMap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedTableStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShippedFlipperTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelStart)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,22 +1,13 @@
 #include "flippers/FlipperMesh.h"
 
-#include <GL/gl.h>
-
 #include <iterator>
+
+#include "math/Matrix4.h"
 
 namespace {
 
-// The matrix of a turn by angle degrees about axis, read back from GL.
-void readTurn(float angle, const Vector3& axis, float out[16]) {
-    glPushMatrix();
-    glLoadIdentity();
-    glRotatef(angle, axis.x, axis.y, axis.z);
-    glGetFloatv(GL_MODELVIEW_MATRIX, out);
-    glPopMatrix();
-}
-
 // p turned by the matrix about the centre c.
-Vector3 turnAbout(const float m[16], const Vector3& c, const Vector3& p) { return (p - c).transformPoint(m) + c; }
+Vector3 turnAbout(const Matrix4& turn, const Vector3& c, const Vector3& p) { return (p - c).transformPoint(turn.m) + c; }
 
 }  // namespace
 
@@ -51,21 +42,17 @@ bool FlipperMesh::mayHit(const Vector3& /*start*/, const Vector3& /*end*/) const
 }
 
 void FlipperMesh::rotate(float angle, const Vector3& axis) {
-    float m[16];
-    readTurn(angle, axis, m);
+    const Matrix4 turn = Matrix4{}.rotated(angle, axis);
     const Vector3 centre{pivotPoint.x, 0.0f, pivotPoint.z};
     for (const std::unique_ptr<Triangle>& triangle : triangles) {
-        for (Vector3& corner : triangle->corners) corner = turnAbout(m, centre, corner);
-        triangle->rebuildFrames();
+        for (Vector3& corner : triangle->corners) corner = turnAbout(turn, centre, corner);
         triangle->computeNormal();
     }
-    tipPoint = turnAbout(m, centre, tipPoint);
-    rebuildCollisionArrays();
+    tipPoint = turnAbout(turn, centre, tipPoint);
+    cornersMoved();
     buildOutline();
 }
 
 Vector3 FlipperMesh::rotatePoint(float angle, const Vector3& axis, const Vector3& point) const {
-    float m[16];
-    readTurn(angle, axis, m);
-    return turnAbout(m, Vector3{pivotPoint.x, 0.0f, pivotPoint.z}, point);
+    return turnAbout(Matrix4{}.rotated(angle, axis), Vector3{pivotPoint.x, 0.0f, pivotPoint.z}, point);
 }

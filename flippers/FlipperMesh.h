@@ -1,6 +1,7 @@
 #pragma once
 // FlipperMesh: a mesh whose triangles turn in place about a fixed pivot. Its records
-// are rebuilt after every turn; its box is not, so it is always searched in full.
+// follow every turn (each triangle's frames when a query first needs them); its box
+// does not, so it is always searched in full.
 
 #include <vector>
 
@@ -15,7 +16,7 @@ public:
     bool mayHit(const Vector3& start, const Vector3& end) const override;
 
     // Turns the triangles and the tip by angle degrees about the axis through
-    // (pivot.x, 0, pivot.z). Needs a GL context; leaves the model-view matrix as found.
+    // (pivot.x, 0, pivot.z), with the matrix glRotatef would make (math/Matrix4.h).
     void rotate(float angle, const Vector3& axis);
     // Puts the triangles and the tip back exactly where they were built (a checker
     // that plays many balls starts each one with the flipper bit for bit at rest).

@@ -1,7 +1,7 @@
 #pragma once
-// Builders of a triangle's collision frames. Each composes its matrices on the GL
-// model-view stack (GL is the game's matrix calculator), so it needs a current context
-// with the model-view matrix selected; it leaves the matrix and the stack as it found them.
+// Builders of a triangle's collision frames. Their matrices are composed as the GL
+// model-view stack composes them (math/Matrix4.h), bit for bit, without GL: a build
+// needs no context and leaves GL's state alone.
 
 #include "physics/CollisionRecords.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Per-triangle collision records: the triangle's face and its three edges moved into
-// local frames (built on the GL model-view stack, see CollisionFrames.h), and its
+// local frames (composed as on the GL model-view stack, see CollisionFrames.h), and its
 // corners in world coordinates. Records are plain values; `owner` never owns.
 
 #include "math/Vector3.h"

@@ -203,10 +203,12 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
     // order, so the order-dependent sums are formed as in the full scan.
     if (reject == QuickReject::on) {
         triangleTree.collect(bounds, move, candidates);
-        for (const int i : candidates) sweepTriangle(i, sweep);
+        for (const int i : candidates) {
+            if (readyToSweep(i)) sweepTriangle(i, sweep);
+        }
     } else {
         for (int i = 0; i < triangleCount(); ++i) {
-            if (!bounds[static_cast<size_t>(i)].degenerate) sweepTriangle(i, sweep);
+            if (readyToSweep(i)) sweepTriangle(i, sweep);
         }
     }
     sweep.faces.finish();

@@ -61,6 +61,9 @@ public:
     const Ball& ball() const { return *theBall; }
     float leftAngle() const { return leftFlipperAngle; }
     float rightAngle() const { return rightFlipperAngle; }
+    // Signed degrees each flipper turned in the last step (0 when it stood still).
+    float leftTurn() const { return leftTurned; }
+    float rightTurn() const { return rightTurned; }
     const Vector3& tableNormal() const { return normalOfTable; }
     bool isResetRequested() const { return resetRequested; }
     // Did the last step give up after the most sub-steps a step may take?

@@ -30,7 +30,8 @@ run_tests build-asan
 
 # The table checker on the shipped table: thousands of balls per policy through the
 # real physics and rules. Any fault fails; with PINBALL_TABLECHECK_STRICT=0 only a
-# flipper fault (a ball into or through a flipper) does. Slow steps are left out here:
+# flipper fault (a ball into or through a flipper, or one at rest against a lowered
+# flipper that stays) does. Slow steps are left out here:
 # a test never fails on a busy or slow machine (the checker itself reports them by
 # default).
 check_table() {
@@ -43,8 +44,9 @@ check_table() {
   rm -rf "$folder"
   local faults flipper_faults
   faults=$(sed -n 's/^  "faultCount": \([0-9]*\),$/\1/p' "$report")
-  flipper_faults=$(grep -e '"kind": "' -e '"inside": true' -e '"through": true' "$report" |
-    grep -c -e 'through a flipper' -e 'FlipperMesh (#' -e '"inside": true' -e '"through": true' || true)
+  flipper_faults=$(grep -e '"kind": "' -e '"inside": true' -e '"through": true' -e '"rolledOff": false' "$report" |
+    grep -c -e 'through a flipper' -e 'FlipperMesh (#' -e '"inside": true' -e '"through": true' \
+      -e '"rolledOff": false' || true)
   echo "tablecheck: ${faults:-?} faults on the shipped table, $flipper_faults at a flipper (picture: build/tablecheck.png)"
   if [[ $status -gt 1 || -z "$faults" || $flipper_faults -gt 0 ]]; then
     grep -m 20 -e '"kind"' "$report" || true

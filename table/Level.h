@@ -15,7 +15,7 @@ class Level {
 public:
     // Reads and builds the table. Returns false on the failures start-up reports with
     // "Failed to load level."; ends the process (status 255) on the fatal ones. Needs
-    // a current GL context.
+    // no GL context (textures are loaded at the first draw).
     bool load(const char* fileName);
 
     std::vector<std::unique_ptr<Mesh>> meshes;  // every mesh, in file order (index = position)

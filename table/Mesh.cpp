@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include "math/BoundingBox.h"
 
 Mesh::Mesh(TriangleList meshTriangles, Material* material, std::string name, int index)
@@ -23,6 +27,7 @@ void Mesh::rebuildCollisionArrays() {
     edgeRecords.clear();
     vertexRecords.clear();
     bounds.clear();
+    staleFrames.assign(triangles.size(), 0);
     faceRecords.reserve(triangles.size());
     edgeRecords.reserve(3 * triangles.size());
     vertexRecords.reserve(3 * triangles.size());
@@ -40,6 +45,55 @@ void Mesh::rebuildCollisionArrays() {
         triangleTree.build(bounds);
         candidates.reserve(triangles.size());
     }
+}
+
+void Mesh::cornersMoved() {
+    geometryChanged = true;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const Triangle& moved = *triangles[i];
+        const std::array<VertexRecord, 3> corners = moved.vertexRecords();
+        std::copy(corners.begin(), corners.end(), vertexRecords.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        bounds[i] = boundsOf(moved);
+        bounds[i].degenerate = moved.hasZeroArea();
+        staleFrames[i] = 1;
+    }
+    triangleTree.refit(bounds);
+}
+
+void Mesh::refreshFrames(int i) const {
+    const size_t at = static_cast<size_t>(i);
+    if (staleFrames[at] == 0) return;
+    Triangle& triangle = *triangles[at];
+    triangle.rebuildFrames();
+    faceRecords[at] = triangle.faceRecord;
+    std::copy(std::begin(triangle.edgeRecords), std::end(triangle.edgeRecords),
+              edgeRecords.begin() + static_cast<std::ptrdiff_t>(3 * at));
+    bounds[at].degenerate = triangle.isDegenerate();
+    staleFrames[at] = 0;
+}
+
+void Mesh::refreshAllFrames() const {
+    for (int i = 0; i < triangleCount(); ++i) refreshFrames(i);
+}
+
+bool Mesh::readyToSweep(int i) const {
+    refreshFrames(i);
+    return !bounds[static_cast<size_t>(i)].degenerate;
+}
+
+const Triangle& Mesh::triangle(int i) const {
+    refreshFrames(i);
+    return *triangles[static_cast<size_t>(i)];
+}
+
+const std::vector<FaceRecord>& Mesh::faces() const {
+    refreshAllFrames();
+    return faceRecords;
+}
+
+const std::vector<EdgeRecord>& Mesh::edges() const {
+    refreshAllFrames();
+    return edgeRecords;
 }
 
 void Mesh::computeBox() {

@@ -59,14 +59,23 @@ public:
     const std::string& name() const { return meshName; }
     Material* material() const { return meshMaterial; }
     int triangleCount() const { return static_cast<int>(triangles.size()); }
-    const Triangle& triangle(int i) const { return *triangles[i]; }
+    // Triangle i with its frames up to date.
+    const Triangle& triangle(int i) const;
     const Vector3& boxMin() const { return lowCorner; }
     const Vector3& boxMax() const { return highCorner; }
-    const std::vector<FaceRecord>& faces() const { return faceRecords; }
-    const std::vector<EdgeRecord>& edges() const { return edgeRecords; }
+    // The flat arrays, every frame up to date.
+    const std::vector<FaceRecord>& faces() const;
+    const std::vector<EdgeRecord>& edges() const;
     const std::vector<VertexRecord>& vertices() const { return vertexRecords; }
 
 protected:
+    // After the triangles' corners and normals moved (a turning flipper): the vertex
+    // records, the bounds and the tree follow at once, and the next draw compiles the
+    // triangles anew. Each triangle's frames are rebuilt when a query, or a reader of
+    // them, first needs them: a turn far from the ball builds none. A frame is built
+    // from the corners alone, so it comes out the same whenever it is built.
+    void cornersMoved();
+
     TriangleList triangles;
 
 private:
@@ -82,14 +91,24 @@ private:
     void sweepTriangle(int i, TriangleSweep& sweep) const;
     // The triangles through the display list, compiled first when they are new or moved.
     void drawTriangles();
+    // Rebuilds triangle i's frames if its corners moved since; is it one to sweep?
+    bool readyToSweep(int i) const;
+    void refreshFrames(int i) const;
+    void refreshAllFrames() const;
 
     Material* meshMaterial;
     int meshIndex;
     std::string meshName;
-    std::vector<FaceRecord> faceRecords;     // one per triangle
-    std::vector<EdgeRecord> edgeRecords;     // three per triangle: V0->V1, V2->V1, V2->V0
-    std::vector<VertexRecord> vertexRecords; // three per triangle: V0, V1, V2
-    std::vector<TriangleBounds> bounds;      // one per triangle, rebuilt with the records
+    // The frames are rebuilt on demand (cornersMoved), also inside const queries: the
+    // game is single-threaded, and a query answers as if they had been rebuilt at once.
+    mutable std::vector<FaceRecord> faceRecords;     // one per triangle
+    mutable std::vector<EdgeRecord> edgeRecords;     // three per triangle: V0->V1, V2->V1, V2->V0
+    std::vector<VertexRecord> vertexRecords;         // three per triangle: V0, V1, V2
+    // One per triangle, rebuilt with the records. For a triangle whose frames wait to
+    // be rebuilt, `degenerate` tells only whether it has zero area; frames that come
+    // out not finite mark it when they are built.
+    mutable std::vector<TriangleBounds> bounds;
+    mutable std::vector<unsigned char> staleFrames;  // one per triangle: 1 while its frames wait
     TriangleTree triangleTree;               // over `bounds`: built with the mesh, refitted on a move
     // The triangles one query sweeps, room for all of them reserved with the records so
     // that no query allocates. Queries run one at a time (the game is single-threaded).

@@ -13,7 +13,7 @@ namespace {
 // table triangle comes near it (1e-6 is a 0.00006 degree corner).
 constexpr float kCollinearSine = 1e-6f;
 
-bool hasZeroArea(const Vector3 corners[3]) {
+bool spansNoArea(const Vector3 corners[3]) {
     const Vector3 side1 = corners[1] - corners[0];
     const Vector3 side2 = corners[2] - corners[0];
     return !(length(cross(side2, side1)) > kCollinearSine * length(side1) * length(side2));
@@ -45,7 +45,7 @@ Triangle::Triangle(const Vector3& v0, const Vector3& v1, const Vector3& v2) : co
 }
 
 void Triangle::rebuildFrames() {
-    degenerate = hasZeroArea(corners);
+    degenerate = hasZeroArea();
     if (!degenerate) {
         faceRecord = buildFaceRecord(*this);
         for (int i = 0; i < 3; ++i) edgeRecords[i] = buildEdgeRecord(*this, i);
@@ -65,8 +65,10 @@ void Triangle::rebuildFrames() {
 
 void Triangle::computeNormal() {
     // A zero-area triangle's cross product is (nearly) zero: its normal is (0,0,0).
-    normal = hasZeroArea(corners) ? Vector3{} : normalized(cross(corners[2] - corners[0], corners[1] - corners[0]));
+    normal = hasZeroArea() ? Vector3{} : normalized(cross(corners[2] - corners[0], corners[1] - corners[0]));
 }
+
+bool Triangle::hasZeroArea() const { return spansNoArea(corners); }
 
 std::array<VertexRecord, 3> Triangle::vertexRecords() const {
     return {VertexRecord{corners[0], this}, VertexRecord{corners[1], this}, VertexRecord{corners[2], this}};

@@ -1,7 +1,7 @@
 #pragma once
 // Triangle: three corners in world coordinates, in level-file order, with their
-// collision frames and unit normal. Building or moving one needs a current GL
-// context (the frames are composed on the model-view stack).
+// collision frames and unit normal. Drawing one needs a current GL context; building
+// or moving one does not (the frames are composed as GL would, in software).
 
 #include <array>
 
@@ -32,7 +32,10 @@ public:
     // A triangle with zero area (coincident or collinear corners, up to float
     // rounding) has no frames or normal: its records keep their neutral values (zero
     // corners, identity matrices), its normal is (0,0,0) and it never reports a contact.
+    // So does one whose frames came out not finite; rebuildFrames() decides both.
     bool isDegenerate() const { return degenerate; }
+    // The first half of that: do the corners, as they are now, span no area?
+    bool hasZeroArea() const;
 
     Vector3 corners[3];
     EdgeRecord edgeRecords[3];  // 0: V0->V1, 1: V2->V1, 2: V2->V0

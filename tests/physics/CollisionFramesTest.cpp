@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <random>
 
 #include "support/GlContext.h"
+#include "support/GlStackFrames.h"
 #include "table/Triangle.h"
 
 namespace {
@@ -155,6 +158,38 @@ TEST_F(CollisionFramesTest, ZeroAreaTrianglesKeepNeutralFiniteRecords) {
         }
     }
     EXPECT_FALSE(Triangle(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(1, 0, 0)).isDegenerate());
+}
+
+// A random triangle: corners anywhere on a table-sized field, sides from a thousandth
+// to a hundred units, often with sides along a coordinate axis or plane (each side
+// component zero now and then), as walls, floors and flippers have them.
+std::unique_ptr<Triangle> randomTriangle(std::mt19937& random) {
+    std::uniform_real_distribution<float> place(-20.0f, 20.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent(-10, 6);
+    const Vector3 v0{place(random), place(random), place(random)};
+    Vector3 sides[2];
+    for (Vector3& side : sides) {
+        for (int i = 0; i < 3; ++i) side[i] = random() % 4 == 0 ? 0.0f : std::ldexp(unit(random), exponent(random));
+    }
+    return std::make_unique<Triangle>(v0, v0 + sides[0], v0 + sides[1]);
+}
+
+TEST_F(CollisionFramesTest, RandomTrianglesGetTheFramesGlComposes) {
+    loadGameCamera();
+    std::mt19937 random(7);
+    int built = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const std::unique_ptr<Triangle> made = randomTriangle(random);
+        const Triangle& triangle = *made;
+        // What the builders give, whether or not the triangle then keeps it.
+        ASSERT_TRUE(sameBits(glFaceRecord(triangle), buildFaceRecord(triangle))) << "triangle " << n;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(sameBits(glEdgeRecord(triangle, i), buildEdgeRecord(triangle, i))) << "triangle " << n << " edge " << i;
+        }
+        if (!triangle.isDegenerate()) ++built;
+    }
+    EXPECT_GT(built, 15000);
 }
 
 }  // namespace

@@ -70,12 +70,14 @@ const FlipperMesh& flipperOf(const PlayTable& table, Side side) {
     return side == Side::left ? *table.level().leftFlipper : *table.level().rightFlipper;
 }
 
-std::string contactFault(const PlayTable& table, Side side, const ArmPlace& before) {
+// armBefore and start: the arm and the ball before the step whose path this is.
+std::string contactFault(const PlayTable& table, Side side, const ArmLine& armBefore, const Vector3& start,
+                         const StepResult& path) {
     const FlipperMesh& flipper = flipperOf(table, side);
     const Ball& ball = table.ball();
     const float depth = ball.radius() - distanceToMesh(ball.position(), flipper);
     if (depth > kInsideDepth) return "inside the bar by " + std::to_string(depth);
-    if (wentThroughArm(before, placeOnArm(flipper, side == Side::left, ball.position()))) return "through the arm";
+    if (wentThroughArm(armBefore, armLineOf(flipper, side == Side::left), start, path)) return "through the arm";
     return {};
 }
 
@@ -97,10 +99,11 @@ TEST(FlipperDrops, NoStepEndsInsideTheBar) {
                     const Vector3 start = besideArm(flipper, leftHanded, along, 0.6f);
                     table.putBall(start.x, start.z, 0.0f, speed);
                     for (int k = 0; k < kSecond; ++k) {
-                        const ArmPlace before = placeOnArm(flipper, leftHanded, table.ball().position());
+                        const ArmLine armBefore = armLineOf(flipper, leftHanded);
+                        const Vector3 before = table.ball().position();
                         const bool held = k >= press && k < press + kHold;
-                        table.step(held && leftHanded, held && !leftHanded);
-                        const std::string fault = contactFault(table, side, before);
+                        const StepResult& path = table.step(held && leftHanded, held && !leftHanded);
+                        const std::string fault = contactFault(table, side, armBefore, before, path);
                         if (fault.empty()) continue;
                         if (++count <= 10) {
                             faults << (leftHanded ? "left" : "right") << " along " << along << " speed " << speed

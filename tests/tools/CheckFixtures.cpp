@@ -1,5 +1,7 @@
 #include "tools/CheckFixtures.h"
 
+#include <cmath>
+
 #include "tools/tablebuilder/LevelFileWriter.h"
 #include "tools/tablebuilder/Table.h"
 #include "tools/tablebuilder/TableFrame.h"
@@ -10,6 +12,8 @@ namespace frame = table_frame;
 constexpr int kNoMaterial = -1;
 constexpr float kWallTop = 0.8f;
 constexpr float kBarTop = 0.5f;
+constexpr float kAloftBarBottom = 0.6f;  // above a ball on the floor (its centre 0.261 up, radius 0.21)
+constexpr float kAloftBarTop = 0.75f;
 constexpr float kSlabThickness = 0.1f;
 constexpr float kLaneWallX = 9.95f;
 constexpr float kLaneTopZ = -14.5f;
@@ -39,13 +43,13 @@ BuiltMesh targetMesh() {
     return std::move(mesh).finish();
 }
 
-BuiltMesh flipperMesh(const char* name, const PlanePoint& pivot, const PlanePoint& tip) {
+BuiltMesh flipperMesh(const char* name, const PlanePoint& pivot, const PlanePoint& tip, bool aloft = false) {
     const PlanePoint along = directionBetween(pivot, tip);
     const PlanePoint side = leftOf(along);
     MeshBuilder mesh("flp", name, kNoMaterial);
     mesh.prism({offsetBy(pivot, side, 0.1f), offsetBy(pivot, along, -0.1f), offsetBy(pivot, side, -0.1f),
                 offsetBy(tip, side, -0.05f), offsetBy(tip, along, 0.05f), offsetBy(tip, side, 0.05f)},
-               0.0f, kBarTop, true);
+               aloft ? kAloftBarBottom : 0.0f, aloft ? kAloftBarTop : kBarTop, true);
     return std::move(mesh).finish();
 }
 
@@ -120,6 +124,22 @@ BuiltMesh cup() {
     return std::move(mesh).finish();
 }
 
+// On the side the right arm swings up towards, clear of its bar, from 0.82 to 0.92 of
+// its length: the lowered arm slopes down towards the tip, into the post.
+BuiltMesh armStop() {
+    const PlanePoint along = directionBetween(frame::kRightPivot, frame::kRightTip);
+    PlanePoint up = leftOf(along);
+    if (up.z > 0) up = {-up.x, -up.z};
+    const float armLength = std::hypot(frame::kRightTip.x - frame::kRightPivot.x, frame::kRightTip.z - frame::kRightPivot.z);
+    const auto corner = [&](float fraction, float out) {
+        return offsetBy(offsetBy(frame::kRightPivot, along, fraction * armLength), up, out);
+    };
+    MeshBuilder mesh("pln", "ArmStop", kNoMaterial);
+    mesh.prism({corner(0.82f, 0.07f), corner(0.92f, 0.07f), corner(0.92f, 0.4f), corner(0.82f, 0.4f)}, 0.0f,
+               kWallTop, false);
+    return std::move(mesh).finish();
+}
+
 }  // namespace
 
 FixturePlace fixturePlace(FixtureFault fault) {
@@ -131,6 +151,9 @@ FixturePlace fixturePlace(FixtureFault fault) {
         case FixtureFault::trappingLedge: return {5.2f, 8.3f, -13.3f, -11.9f, "no progress", "inside a mesh"};
         case FixtureFault::rampOffLayer:
             return {kLaneLeftX, kLaneRightX, kLaneEndZ, kShortRampEndZ + 0.2f, "layer 1 off the ramp", nullptr};
+        // Where a step that rolled under the arm ends: below it, as far as the drain.
+        case FixtureFault::flipperAloft: return {4.5f, 7.5f, -3.9f, kDrainZ, "through a flipper", nullptr};
+        case FixtureFault::armStop:  // the flipper probes find it
         case FixtureFault::none: break;
     }
     return {0, 0, 0, 0, "", nullptr};
@@ -142,7 +165,8 @@ std::string fixtureTableText(FixtureFault fault) {
     table.meshes.push_back(orientationMesh());
     table.meshes.push_back(targetMesh());
     table.meshes.push_back(flipperMesh("LeftFlipperMesh", frame::kLeftPivot, frame::kLeftTip));
-    table.meshes.push_back(flipperMesh("RightFlipperMesh", frame::kRightPivot, frame::kRightTip));
+    table.meshes.push_back(
+        flipperMesh("RightFlipperMesh", frame::kRightPivot, frame::kRightTip, fault == FixtureFault::flipperAloft));
     table.meshes.push_back(launcherMesh());
     table.meshes.push_back(drainMesh());
     table.meshes.push_back(outerWall(fault == FixtureFault::wallGap));
@@ -151,6 +175,7 @@ std::string fixtureTableText(FixtureFault fault) {
     table.meshes.push_back(rampMesh(fault == FixtureFault::rampOffLayer));
     if (fault == FixtureFault::wallFacingAway) table.meshes.push_back(backwardsWall());
     if (fault == FixtureFault::trappingLedge) table.meshes.push_back(cup());
+    if (fault == FixtureFault::armStop) table.meshes.push_back(armStop());
     MaterialEntry plain;  // the file needs one material; no mesh names it
     plain.name = "Plain";
     plain.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};

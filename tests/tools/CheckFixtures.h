@@ -11,6 +11,8 @@ enum class FixtureFault {
     wallFacingAway,  ///< a wall across the middle faces down the table: falling balls go through it
     trappingLedge,   ///< a cup open up the table: a ball that falls in never gets out
     rampOffLayer,    ///< the ramp stops short of its lane's end: a ball that rides on past it stays on layer 1
+    flipperAloft,    ///< the right flipper's bar stands above the ball: balls roll under it, through its arm
+    armStop,         ///< a post on the right arm near its tip: a ball rolling down the lowered arm rests against it
 };
 
 // The level file's text.

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,7 +80,7 @@ TEST(TableCheck, ATableWithoutAFaultPassesAndGetsItsPicture) {
 class FaultyTable : public testing::TestWithParam<FixtureFault> {};
 
 std::string fixtureName(const testing::TestParamInfo<FixtureFault>& fault) {
-    static const char* const names[] = {"None", "WallGap", "WallFacingAway", "TrappingLedge", "RampOffLayer"};
+    static const char* const names[] = {"None", "WallGap", "WallFacingAway", "TrappingLedge", "RampOffLayer", "FlipperAloft"};
     return names[static_cast<int>(fault.param)];
 }
 
@@ -104,8 +105,46 @@ TEST_P(FaultyTable, TheCheckerFindsExactlyThatFaultAtItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FaultyTable,
                          testing::Values(FixtureFault::wallGap, FixtureFault::wallFacingAway,
-                                         FixtureFault::trappingLedge, FixtureFault::rampOffLayer),
+                                         FixtureFault::trappingLedge, FixtureFault::rampOffLayer,
+                                         FixtureFault::flipperAloft),
                          fixtureName);
+
+// The rest test's drops of one flipper in a JSON report: true for each that rolled off.
+std::vector<bool> restDrops(const std::string& json, const std::string& side) {
+    std::vector<bool> rolled;
+    std::istringstream lines(json);
+    bool inSide = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"left\": {") != std::string::npos || line.find("\"right\": {") != std::string::npos) {
+            inSide = line.find("\"" + side + "\": {") != std::string::npos;
+        }
+        if (inSide && line.find("{\"at\": ") != std::string::npos) {
+            rolled.push_back(line.find("\"rolledOff\": true") != std::string::npos);
+        }
+    }
+    return rolled;
+}
+
+TEST(TableCheck, ABallThatStaysAtRestAgainstALoweredFlipperIsAFault) {
+    ScopedTempDir folder;
+    folder.write("clean.txt", fixtureTableText(FixtureFault::none));
+    folder.write("stop.txt", fixtureTableText(FixtureFault::armStop));
+    const CheckRun clean = check(std::string(kQuick) + "--balls 0 clean.txt");
+    const CheckRun stop = check(std::string(kQuick) + "--balls 0 stop.txt");
+
+    EXPECT_EQ(clean.status, 0) << clean.out;
+    for (const char* side : {"left", "right"}) {
+        const std::vector<bool> drops = restDrops(clean.out, side);
+        EXPECT_EQ(drops.size(), 8u) << side;
+        EXPECT_EQ(std::count(drops.begin(), drops.end(), false), 0) << side;
+    }
+    EXPECT_EQ(stop.status, 1);
+    EXPECT_EQ(restDrops(stop.out, "left"), restDrops(clean.out, "left"));
+    // The last three are let go above the arm: they roll down it into the post and rest there.
+    const std::vector<bool> right = restDrops(stop.out, "right");
+    ASSERT_EQ(right.size(), 8u);
+    EXPECT_EQ(std::count(right.end() - 3, right.end(), false), 3);
+}
 
 TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightWorkers) {
     ScopedTempDir folder;

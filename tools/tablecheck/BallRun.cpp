@@ -6,24 +6,16 @@
 #include <cmath>
 #include <random>
 
-#include "tools/tablebuilder/TableFrame.h"
 #include "tools/tablecheck/FaultProbe.h"
 
 namespace {
 
 constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
-constexpr float kNearExit = 0.5f;     // units round the ramp's exit box a ride may end
 
 double cpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-bool nearRampExit(const Vector3& p) {
-    const BoundingBox& exit = table_frame::kFloorLayerBoxRampExit;
-    return p.x >= exit.min.x - kNearExit && p.x <= exit.max.x + kNearExit && p.z >= exit.min.z - kNearExit &&
-           p.z <= exit.max.z + kNearExit;
 }
 
 // The line across the table below which a ball has passed the flippers.
@@ -131,7 +123,7 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         }
         if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
         const Vector3& p = table.ball().position();
-        if (probe.after(took, step)) {
+        if (probe.after(path, took, step)) {
             record.ending =
                 std::isfinite(p.x) && std::isfinite(p.z) && probe.faults().back().kind == FaultKind::noProgress
                     ? Ending::stuck
@@ -141,7 +133,7 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         if (firstLaunch >= 0) density.add(p);
         const int layer = table.ball().layer();
         if (layerBefore == 0 && layer == 1) ++record.layerOneEntries;
-        if (layerBefore == 1 && layer == 0 && nearRampExit(p)) ++record.rampRides;
+        if (table.endedRampRide()) ++record.rampRides;
         if (from.z < lineZ && p.z >= lineZ && !crossedLine) {
             crossedLine = true;
             record.drainPoint = from + ((lineZ - from.z) / (p.z - from.z)) * (p - from);

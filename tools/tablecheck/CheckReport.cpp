@@ -82,21 +82,49 @@ std::string jsonText(const std::string& text) {
     return out + "\"";
 }
 
+const char* jsonBool(bool value) { return value ? "true" : "false"; }
+
 const char* sideName(int side) { return side == 0 ? "left" : "right"; }
 
 // One character per shot for the text maps.
 char shotMark(const FlipperShot& shot) {
     if (shot.inside || shot.through) return 'X';
     if (shot.outcome == ShotOutcome::notCradled) return '?';
+    if (shot.rampRide) return 'R';
+    if (shot.hitTarget) return 'T';
     if (shot.outcome == ShotOutcome::cradledAgain) return 'c';
     if (shot.drained) return shot.outcome == ShotOutcome::struck ? 'd' : '.';
     return shot.highestZ < -10.0f ? '^' : (shot.outcome == ShotOutcome::struck ? 's' : 'r');
 }
 
+bool ridesTheRamp(const FlipperShot& shot) { return shot.rampRide; }
+bool hitsTheTarget(const FlipperShot& shot) { return shot.hitTarget; }
+
 void printShots(std::FILE* out, const char* title, const std::vector<FlipperShot>& shots) {
-    std::fprintf(out, "  %-24s ", title);
+    std::fprintf(out, "  %-26s ", title);
     for (const FlipperShot& shot : shots) std::fputc(shotMark(shot), out);
-    std::fputc('\n', out);
+    std::fprintf(out, "  in a row: ramp %d, target %d\n", longestRun(shots, ridesTheRamp),
+                 longestRun(shots, hitsTheTarget));
+}
+
+// The seconds each drop of the rest test took to roll off, "stays" for one that did not.
+void printRestTimes(std::FILE* out, const std::vector<RestDrop>& drops, bool atPivot) {
+    for (const RestDrop& drop : drops) {
+        if (drop.atPivot != atPivot) continue;
+        if (drop.steps < 0) {
+            std::fprintf(out, " stays");
+        } else {
+            std::fprintf(out, " %.1f", seconds(drop.steps));
+        }
+    }
+}
+
+void printRest(std::FILE* out, int side, const std::vector<RestDrop>& drops) {
+    std::fprintf(out, "  %s flipper lowered, a ball at rest rolls off: the pivot in", sideName(side));
+    printRestTimes(out, drops, true);
+    std::fprintf(out, " s, the arm in");
+    printRestTimes(out, drops, false);
+    std::fprintf(out, " s\n");
 }
 
 void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
@@ -157,14 +185,17 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
 
     if (report.probed) {
         std::fprintf(out,
-                     "\nflippers (X into or through the bar, ^ up past z -10, s struck, r rolled off, "
-                     "d struck and drained, . drained, c cradled again, ? no cradle):\n");
+                     "\nflippers (X into or through the bar, R rode the whole ramp, T hit the standup target, "
+                     "^ up past z -10,\n  s struck, r rolled off, d struck and drained, . drained, c cradled again, "
+                     "? no cradle; in a row: the most\n  consecutive timings that ride the whole ramp, that hit the "
+                     "target):\n");
         for (int side = 0; side < 2; ++side) {
             const std::string cradleTitle = std::string(sideName(side)) + " cradle, release 1-12";
             const std::string aimTitle = std::string(sideName(side)) + " inlane, press 0-59";
             printShots(out, cradleTitle.c_str(), report.probes.cradle[side]);
             printShots(out, aimTitle.c_str(), report.probes.aimMap[side]);
         }
+        for (int side = 0; side < 2; ++side) printRest(out, side, report.probes.rest[side]);
     }
 
     const int faults = report.faultCount();
@@ -220,6 +251,17 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
     }
 }
 
+void printJsonRest(const std::vector<RestDrop>& drops, std::FILE* out) {
+    std::fprintf(out, "      \"rest\": [");
+    for (size_t k = 0; k < drops.size(); ++k) {
+        const RestDrop& drop = drops[k];
+        std::fprintf(out, "%s\n        {\"at\": %s, \"place\": %.3f, \"rolledOff\": %s, \"seconds\": %.3f}",
+                     k == 0 ? "" : ",", drop.atPivot ? "\"pivot\"" : "\"arm\"", static_cast<double>(drop.place),
+                     jsonBool(drop.steps >= 0), drop.steps < 0 ? 0.0 : seconds(drop.steps));
+    }
+    std::fprintf(out, "]\n");
+}
+
 void printJsonFlippers(const CheckReport& report, std::FILE* out) {
     std::fprintf(out, "  \"flippers\": {\n");
     for (int side = 0; side < 2; ++side) {
@@ -232,15 +274,19 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
                 const FlipperShot& shot = (*lists[l])[k];
                 std::fprintf(out,
                              "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
-                             "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"drained\": %s%s%s}",
+                             "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"rampRide\": %s, "
+                             "\"hitTarget\": %s, \"drained\": %s%s%s}",
                              k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
-                             shot.inside ? "true" : "false", shot.through ? "true" : "false", shot.faultStep,
+                             jsonBool(shot.inside), jsonBool(shot.through), shot.faultStep,
                              static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
-                             shot.drained ? "true" : "false", shot.drained ? ", \"region\": " : "",
+                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.drained),
+                             shot.drained ? ", \"region\": " : "",
                              shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
             }
-            std::fprintf(out, "]%s\n", l == 0 ? "," : "");
+            std::fprintf(out, "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d},\n", names[l],
+                         longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget));
         }
+        printJsonRest(report.probes.rest[side], out);
         std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
     }
     std::fprintf(out, "  },\n");

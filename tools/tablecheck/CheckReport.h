@@ -22,7 +22,8 @@ struct CheckReport {
     bool probed = false;
     FlipperProbes probes;
 
-    // Faults of all balls plus flipper-probe shots that went into or through a bar.
+    // Faults of all balls plus flipper-probe shots that went into or through a bar and
+    // balls that stayed at rest against a lowered flipper.
     int faultCount() const;
 };
 

@@ -25,8 +25,8 @@ FaultProbe::FaultProbe(const TablePlay& play, float slowStepMs) : table(&play), 
 
 void FaultProbe::before() {
     previous = table->ball().position();
-    leftBefore = placeOnArm(*table->level().leftFlipper, true, previous);
-    rightBefore = placeOnArm(*table->level().rightFlipper, false, previous);
+    leftBefore = armLineOf(*table->level().leftFlipper, true);
+    rightBefore = armLineOf(*table->level().rightFlipper, false);
 }
 
 void FaultProbe::report(FaultKind kind, int step, const Vector3& p, int mesh) {
@@ -35,7 +35,7 @@ void FaultProbe::report(FaultKind kind, int step, const Vector3& p, int mesh) {
     found.push_back({kind, step, p, mesh});
 }
 
-bool FaultProbe::after(double cpuMs, int step) {
+bool FaultProbe::after(const StepResult& path, double cpuMs, int step) {
     const Ball& ball = table->ball();
     const Vector3 p = ball.position();
     if (slowStep > 0 && cpuMs > slowStep) report(FaultKind::slowStep, step, p);
@@ -50,7 +50,7 @@ bool FaultProbe::after(double cpuMs, int step) {
     }
     const int mesh = meshInside(p);
     if (mesh >= 0) report(FaultKind::insideMesh, step, p, mesh);
-    if (throughFlipper(p)) report(FaultKind::throughFlipper, step, p);
+    if (throughFlipper(path)) report(FaultKind::throughFlipper, step, p);
     if (offTheRamp(p)) report(FaultKind::offTheRamp, step, p);
     if (std::fabs(p.y - previous.y) > ball.radius()) report(FaultKind::heightJump, step, p);
     if (makesNoProgress(p)) {
@@ -75,10 +75,10 @@ int FaultProbe::meshInside(const Vector3& p) const {
     return -1;
 }
 
-bool FaultProbe::throughFlipper(const Vector3& p) const {
+bool FaultProbe::throughFlipper(const StepResult& path) const {
     const Level& level = table->level();
-    return wentThroughArm(leftBefore, placeOnArm(*level.leftFlipper, true, p)) ||
-           wentThroughArm(rightBefore, placeOnArm(*level.rightFlipper, false, p));
+    return wentThroughArm(leftBefore, armLineOf(*level.leftFlipper, true), previous, path) ||
+           wentThroughArm(rightBefore, armLineOf(*level.rightFlipper, false), previous, path);
 }
 
 // On layer 1 the ball rides the top of the table: only a ramp may be under it, except

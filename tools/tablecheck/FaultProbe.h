@@ -15,16 +15,16 @@ public:
 
     // The ball and the arms as they are before a step.
     void before();
-    // Checks the step just taken (cpuMs: the CPU time it took). Returns true when the
-    // ball cannot be played on: broken, off the table or stuck.
-    bool after(double cpuMs, int step);
+    // Checks the step just taken (its path; cpuMs: the CPU time it took). Returns true
+    // when the ball cannot be played on: broken, off the table or stuck.
+    bool after(const StepResult& path, double cpuMs, int step);
 
     const std::vector<Fault>& faults() const { return found; }
 
 private:
     void report(FaultKind kind, int step, const Vector3& p, int mesh = -1);
     int meshInside(const Vector3& p) const;
-    bool throughFlipper(const Vector3& p) const;
+    bool throughFlipper(const StepResult& path) const;
     bool offTheRamp(const Vector3& p) const;
     bool makesNoProgress(const Vector3& p);
 
@@ -33,7 +33,7 @@ private:
     std::array<bool, kFaultKinds> seen{};
     std::vector<Fault> found;
     Vector3 previous;
-    ArmPlace leftBefore, rightBefore;
+    ArmLine leftBefore, rightBefore;  // the arms before the step's turn
     Vector3 anchor;
     int stillSteps = 0;
     int stepsSinceLauncher = 0;

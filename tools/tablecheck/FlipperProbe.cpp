@@ -11,7 +11,8 @@ namespace {
 constexpr int kSecond = TablePlay::kStepsPerSecond;
 constexpr int kReleaseTimings = 12;                        // the cradle's key is released for 1 to 12 steps
 constexpr int kPressTimings = 60;                          // the aim map's key is pressed 0 to 59 steps after the drop
-constexpr int kShotSteps = 3 * kSecond;                    // a shot is followed this long
+constexpr int kShotSteps = 3 * kSecond;                    // a shot is followed this long ...
+constexpr int kLongestShotSteps = 8 * kSecond;             // ... or while on the ramp, up to this long
 constexpr int kHoldSteps = 8;                              // an aim-map press holds the key this long
 constexpr float kInsideDepth = 0.02f;                      // deeper than this into the bar is inside it
 constexpr float kStrikeGain = 2.0f;                        // units/s a strike adds at the least in one step
@@ -21,6 +22,15 @@ constexpr float kCradleDropOut = 0.4f;                     // ... this far off i
 constexpr float kOffTheArmAlong = 1.2f;                    // beyond the tip by this much of the arm, it has rolled off
 constexpr float kUnderTheArm = 0.5f;                       // units below the arm, likewise
 const Vector3 kDefaultInlaneOffset{-1.48f, 0.0f, -2.77f};  // from the left pivot
+// The rest test: a ball let go this far up the table from the lowered pivot, at these
+// places across it (towards the table's middle), or this far off the lowered arm at
+// these places along it, is clear of where it was let go within 2 s of landing on it.
+constexpr float kRestAbovePivot = 0.4f;
+constexpr float kRestAcrossPivot[] = {-0.1f, -0.05f, 0.0f, 0.05f, 0.15f};
+constexpr float kRestOffTheArm = 0.6f;
+constexpr float kRestAlongArm[] = {0.25f, 0.5f, 0.75f};
+constexpr int kRestSteps = 2 * kSecond + kSecond / 3;  // it lands within a third of a second
+constexpr float kClearOfRest = 1.0f;                   // units from where it was let go
 
 enum Side { kLeft = 0, kRight = 1 };
 
@@ -63,8 +73,9 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
     shot.outcome = ShotOutcome::cradledAgain;
     shot.highestZ = table.ball().position().z;
     bool leftTheArm = false;
-    for (int k = 0; k < kShotSteps; ++k) {
-        const ArmPlace before = placeOnArm(flipper, side == kLeft, table.ball().position());
+    for (int k = 0; k < kLongestShotSteps && (k < kShotSteps || table.ball().layer() == 1); ++k) {
+        const ArmLine armBefore = armLineOf(flipper, side == kLeft);
+        const Vector3 start = table.ball().position();
         const float speedBefore = length(table.ball().velocity());
         const StepResult& path = table.step(keysFor(side, held(k)));
         if (table.drained()) {
@@ -76,11 +87,13 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         const Vector3& p = table.ball().position();
         const ArmPlace now = placeOnArm(flipper, side == kLeft, p);
         const bool inside = table.ball().radius() - distanceToMesh(p, flipper) > kInsideDepth;
-        const bool through = wentThroughArm(before, now);
+        const bool through = wentThroughArm(armBefore, armLineOf(flipper, side == kLeft), start, path);
         if ((inside || through) && shot.faultStep < 0) shot.faultStep = k;
         shot.inside = shot.inside || inside;
         shot.through = shot.through || through;
         shot.highestZ = std::min(shot.highestZ, p.z);
+        shot.rampRide = shot.rampRide || table.endedRampRide();
+        shot.hitTarget = shot.hitTarget || table.hitTarget();
         if (leftTheArm && shot.firstMesh < 0) {
             for (const Segment& segment : path.segments) {
                 if (segment.meshIndex >= 0 && segment.meshIndex != flipper.index() && shot.firstMesh < 0) {
@@ -115,16 +128,46 @@ std::vector<FlipperShot> cradleTest(TablePlay& table, int side) {
     return shots;
 }
 
+// A new ball, let go at rest at start with the flippers lowered.
+void letGoAt(TablePlay& table, const Vector3& start) {
+    table.newBall();
+    for (int k = 0; k < 3; ++k) table.step({});  // the flippers at rest, the ball on the plate
+    putBall(table, start);
+}
+
 std::vector<FlipperShot> aimMap(TablePlay& table, int side, const Vector3& start) {
     std::vector<FlipperShot> shots;
     for (int press = 0; press < kPressTimings; ++press) {
-        table.newBall();
-        for (int k = 0; k < 3; ++k) table.step({});  // the flippers at rest, the ball on the plate
-        putBall(table, start);
+        letGoAt(table, start);
         shots.push_back(
             followShot(table, side, press, [press](int k) { return k >= press && k < press + kHoldSteps; }));
     }
     return shots;
+}
+
+// Lets a ball go at rest there and counts the steps until it is clear of the place.
+int stepsToRollOff(TablePlay& table, const Vector3& start) {
+    letGoAt(table, start);
+    for (int k = 0; k < kRestSteps; ++k) {
+        table.step({});
+        const Vector3& p = table.ball().position();
+        if (table.drained() || std::hypot(p.x - start.x, p.z - start.z) > kClearOfRest) return k + 1;
+    }
+    return -1;
+}
+
+std::vector<RestDrop> restTest(TablePlay& table, int side) {
+    const FlipperMesh& flipper = flipperOf(table, side);
+    const float towardsMiddle = side == kLeft ? 1.0f : -1.0f;
+    std::vector<RestDrop> drops;
+    for (float across : kRestAcrossPivot) {
+        const Vector3 start = flipper.pivot() + Vector3{towardsMiddle * across, 0.0f, -kRestAbovePivot};
+        drops.push_back({true, across, stepsToRollOff(table, start)});
+    }
+    for (float along : kRestAlongArm) {
+        drops.push_back({false, along, stepsToRollOff(table, besideArm(flipper, side == kLeft, along, kRestOffTheArm))});
+    }
+    return drops;
 }
 
 }  // namespace
@@ -140,6 +183,7 @@ int FlipperProbes::faults() const {
         for (const auto* shots : {&cradle[side], &aimMap[side]}) {
             for (const FlipperShot& shot : *shots) count += shot.inside || shot.through;
         }
+        for (const RestDrop& drop : rest[side]) count += drop.steps < 0;
     }
     return count;
 }
@@ -154,6 +198,7 @@ FlipperProbes probeFlippers(TablePlay& table, const Vector3& leftInlane) {
     for (int side : {kLeft, kRight}) {
         probes.cradle[side] = cradleTest(table, side);
         probes.aimMap[side] = aimMap(table, side, probes.inlaneStart[side]);
+        probes.rest[side] = restTest(table, side);
     }
     return probes;
 }

@@ -4,10 +4,19 @@
 
 #include "game/Mission.h"
 #include "table/MeshKinds.h"
+#include "tools/tablebuilder/TableFrame.h"
 
 namespace {
 constexpr float kRayFromAbove = 0.01f;  // units above the ball's centre a surface ray starts
 constexpr float kRayDepth = 5.0f;       // units below the centre it ends: under everything
+constexpr float kNearExit = 0.5f;       // units round the ramp's exit box a ride may end
+constexpr int kStandupTargetMesh = 2;   // the mission's 500-point target on every table
+
+bool nearRampExit(const Vector3& p) {
+    const BoundingBox& exit = table_frame::kFloorLayerBoxRampExit;
+    return p.x >= exit.min.x - kNearExit && p.x <= exit.max.x + kNearExit && p.z >= exit.min.z - kNearExit &&
+           p.z <= exit.max.z + kNearExit;
+}
 }  // namespace
 
 TablePlay::TablePlay() {
@@ -56,12 +65,17 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
     if (keys.left) theGame->pressLeftFlipper();
     if (keys.right) theGame->pressRightFlipper();
     const int holesBefore = holes;
+    const int layerBefore = ball().layer();
     lastStep = theGame->world().step(kGameStep);
     theGame->applyStep(lastStep);
     drainedNow = holes != holesBefore;
     launcherTouched = false;
-    for (const Segment& segment : lastStep.segments)
+    targetHit = false;
+    for (const Segment& segment : lastStep.segments) {
         launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
+        targetHit = targetHit || segment.meshIndex == kStandupTargetMesh;
+    }
+    rampRideEnded = layerBefore == 1 && ball().layer() == 0 && nearRampExit(ball().position());
     debug.clear();
     return lastStep;
 }

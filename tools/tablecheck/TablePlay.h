@@ -35,6 +35,11 @@ public:
     // Did the ball reach the hole in the last step? Where did it meet it?
     bool drained() const { return drainedNow; }
     bool touchedLauncher() const { return launcherTouched; }
+    // Did the last step hit the standup target (the mesh the mission scores 500 for)?
+    bool hitTarget() const { return targetHit; }
+    // Did the last step end a full ride of the ramp: off layer 1 onto the floor at the
+    // ramp's exit (not fallen off the ramp somewhere on the way)?
+    bool endedRampRide() const { return rampRideEnded; }
 
     Game& game() { return *theGame; }
     World& world() { return theGame->world(); }
@@ -61,5 +66,7 @@ private:
     int holes = 0;
     bool drainedNow = false;
     bool launcherTouched = false;
+    bool targetHit = false;
+    bool rampRideEnded = false;
     StepResult lastStep;
 };

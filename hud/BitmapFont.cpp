@@ -1,24 +1,35 @@
 #include "hud/BitmapFont.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "platform/GlyphSource.h"
 
 namespace {
-// The glyphs cover the characters 32 (space) to 127; list listBase + i draws 32 + i.
+// The glyphs cover the characters 32 (space) to 127; place i draws 32 + i.
 constexpr int kFirstCharacter = 32;
 constexpr int kGlyphCount = 96;
 
 // One line of HUD text: 255 characters and the terminator. Longer text is cut.
 constexpr int kLineBufferSize = 256;
 
+// glBitmap puts a bitmap's lower left corner on the pixel below and left of the raster
+// position less the bitmap's origin, after adding this much: a position a rounding
+// error short of a pixel's corner counts as on it.
+constexpr float kBitmapEpsilon = 0.0001f;
+
+// Texel alpha of a set bitmap bit, and the alpha test's threshold between the two.
+constexpr unsigned char kSetTexel = 255;
+constexpr float kSetThreshold = 0.5f;
+
 bool hasGlyph(unsigned char character) {
     return character >= kFirstCharacter && character < kFirstCharacter + kGlyphCount;
 }
 
-// Drops the characters without a glyph, in place: calling their lists would run lists
-// that belong to someone else. Returns the remaining length.
+// Drops the characters without a glyph, in place. Returns the remaining length.
 int keepCharactersWithGlyphs(char* text) {
     int kept = 0;
     for (const char* read = text; *read != '\0'; ++read) {
@@ -28,44 +39,107 @@ int keepCharactersWithGlyphs(char* text) {
     return kept;
 }
 
-void compileGlyph(GLuint list, const Glyph& glyph) {
-    // An empty glyph (the space) still passes a bitmap: a display list drops a
-    // glBitmap without one, and the pen would not advance.
-    static const GLubyte noPixels = 0;
-    glNewList(list, GL_COMPILE);
-    glBitmap(glyph.width, glyph.height, glyph.originX, glyph.originY, glyph.advance, 0.0f,
-             glyph.rows.empty() ? &noPixels : glyph.rows.data());
-    glEndList();
+bool bitSet(const Glyph& glyph, int column, int row) {
+    const int rowBytes = (glyph.width + 7) / 8;
+    const unsigned char byte = glyph.rows[static_cast<std::size_t>(row * rowBytes + column / 8)];
+    return (byte & (0x80 >> (column % 8))) != 0;
+}
+
+// Copies the glyph's bits into the texels (one byte each, rows bottom first, as the
+// bitmap's) from column `left` on.
+void unpackGlyph(const Glyph& glyph, int left, int textureWidth, std::vector<unsigned char>& texels) {
+    for (int row = 0; row < glyph.height; ++row) {
+        for (int column = 0; column < glyph.width; ++column) {
+            if (bitSet(glyph, column, row)) texels[static_cast<std::size_t>(row * textureWidth + left + column)] = kSetTexel;
+        }
+    }
+}
+
+// The font whose glyphs the default texture holds.
+const BitmapFont* fontInTexture = nullptr;
+
+// Loads the texels into the default texture.
+void loadDefaultTexture(int width, int height, const unsigned char* texels) {
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+// Binds the default texture for sampling texel by texel. Its parameters are set on
+// every use: popping the texture attributes puts back those of whichever texture was
+// bound when they were pushed.
+void bindDefaultTexture() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool fitsInATexture(int width, int height) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return width <= largest && height <= largest;
+}
+
+// Window coordinates as vertex coordinates, for the glyph quads.
+void beginWindowCoordinates() {
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void endWindowCoordinates() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 }  // namespace
 
 bool BitmapFont::create(const char* face, int pixelHeight) {
-    GlyphSource glyphs;
-    if (!glyphs.open(face, pixelHeight)) return false;
-    const GLuint base = glGenLists(kGlyphCount);
-    if (base == 0) return false;
-    listBase = base;
-    // The glyph rows are byte-packed; the bitmaps are copied into the lists as they
-    // are compiled, so the unpacking state matters only here.
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    Glyph glyph;
+    GlyphSource source;
+    if (!source.open(face, pixelHeight)) return false;
+    std::vector<Glyph> glyphs(kGlyphCount);
+    int width = 0;
+    int height = 1;
     for (int i = 0; i < kGlyphCount; ++i) {
-        // A character FreeType cannot render gets an empty list: it draws nothing.
-        if (!glyphs.render(static_cast<unsigned char>(kFirstCharacter + i), glyph)) glyph = Glyph{};
-        compileGlyph(listBase + static_cast<GLuint>(i), glyph);
+        Glyph& glyph = glyphs[static_cast<std::size_t>(i)];
+        // A character FreeType cannot render draws nothing and moves the pen not at all.
+        if (!source.render(static_cast<unsigned char>(kFirstCharacter + i), glyph)) glyph = Glyph{};
+        places[i] = {width, glyph.width, glyph.height, glyph.originX, glyph.originY};
         advances[i] = glyph.advance;
+        width += glyph.width;
+        height = std::max(height, glyph.height);
     }
-    glPopClientAttrib();
+    width = std::max(width, 1);
+    destroy();
+    if (!fitsInATexture(width, height)) return false;
+    texels.assign(static_cast<std::size_t>(width * height), 0);
+    for (int i = 0; i < kGlyphCount; ++i) unpackGlyph(glyphs[static_cast<std::size_t>(i)], places[i].left, width, texels);
+    textureWidth = width;
+    textureHeight = height;
+    // Loaded even when the texture's last font stood where this one stands.
+    fontInTexture = nullptr;
+    holdGlyphsInTexture();
     return true;
 }
 
 void BitmapFont::print(const char* format, ...) {
-    if (format == nullptr || listBase == 0) return;
+    if (format == nullptr || !hasGlyphs()) return;
     char text[kLineBufferSize];
     va_list arguments;
     va_start(arguments, format);
@@ -83,16 +157,77 @@ void BitmapFont::print(const char* format, ...) {
     } else {
         glRasterPos2i(rasterX, rasterY);
     }
-    glPushAttrib(GL_LIST_BIT);
-    glListBase(listBase - kFirstCharacter);
-    glCallLists(length, GL_UNSIGNED_BYTE, text);
-    glPopAttrib();
     glPopMatrix();
+    GLint valid = GL_FALSE;
+    glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    if (valid == GL_FALSE || length == 0) return;
+    float raster[4];
+    float rasterColour[4];
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, rasterColour);
+    holdGlyphsInTexture();
+    drawGlyphs(text, length, raster, rasterColour);
+}
+
+void BitmapFont::holdGlyphsInTexture() const {
+    if (fontInTexture == this) return;
+    loadDefaultTexture(textureWidth, textureHeight, texels.data());
+    fontInTexture = this;
+}
+
+// The glyphs' fragments as glBitmap makes them: on the bitmap's set pixels only, in
+// the raster colour unlit and untextured, at the raster position's depth; the state
+// the quads need is put back afterwards.
+void BitmapFont::drawGlyphs(const char* text, int length, const float raster[4], const float rasterColour[4]) const {
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    bindDefaultTexture();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, kSetThreshold);
+    beginWindowCoordinates();
+    glColor4fv(rasterColour);
+    // Window depth z in 0..1 is eye depth 1 - 2z under the orthographic -1..1 range.
+    const float depth = 1.0f - 2.0f * raster[2];
+    const float texelWidth = 1.0f / static_cast<float>(textureWidth);
+    const float texelHeight = 1.0f / static_cast<float>(textureHeight);
+    float penX = raster[0];
+    const float penY = raster[1];
+    glBegin(GL_QUADS);
+    for (int i = 0; i < length; ++i) {
+        const int glyph = static_cast<unsigned char>(text[i]) - kFirstCharacter;
+        const GlyphPlace& place = places[glyph];
+        if (place.width > 0 && place.height > 0) {
+            const float left = std::floor(penX + kBitmapEpsilon - place.originX);
+            const float bottom = std::floor(penY + kBitmapEpsilon - place.originY);
+            const float right = left + static_cast<float>(place.width);
+            const float top = bottom + static_cast<float>(place.height);
+            const float s0 = static_cast<float>(place.left) * texelWidth;
+            const float s1 = static_cast<float>(place.left + place.width) * texelWidth;
+            const float t1 = static_cast<float>(place.height) * texelHeight;
+            glTexCoord2f(s0, 0.0f);
+            glVertex3f(left, bottom, depth);
+            glTexCoord2f(s1, 0.0f);
+            glVertex3f(right, bottom, depth);
+            glTexCoord2f(s1, t1);
+            glVertex3f(right, top, depth);
+            glTexCoord2f(s0, t1);
+            glVertex3f(left, top, depth);
+        }
+        penX += advances[glyph];
+    }
+    glEnd();
+    endWindowCoordinates();
+    glPopAttrib();
 }
 
 float BitmapFont::textWidth(const char* text) const {
     float width = 0.0f;
-    for (const char* c = text; listBase != 0 && *c != '\0'; ++c) {
+    for (const char* c = text; hasGlyphs() && *c != '\0'; ++c) {
         const auto character = static_cast<unsigned char>(*c);
         if (hasGlyph(character)) width += advances[character - kFirstCharacter];
     }
@@ -100,7 +235,10 @@ float BitmapFont::textWidth(const char* text) const {
 }
 
 void BitmapFont::destroy() {
-    if (listBase == 0) return;
-    glDeleteLists(listBase, kGlyphCount);
-    listBase = 0;
+    if (!hasGlyphs()) return;
+    if (fontInTexture == this) {
+        loadDefaultTexture(0, 0, nullptr);
+        fontInTexture = nullptr;
+    }
+    texels.clear();
 }

@@ -58,7 +58,13 @@ void Ball::draw() const {
 
     glPushMatrix();
     glTranslatef(centre.x, centre.y, centre.z);
-    glutSolidSphere(ballRadius, kSphereSlices, kSphereStacks);
+    if (sphereList == 0) {
+        sphereList = glGenLists(1);
+        glNewList(sphereList, GL_COMPILE);
+        glutSolidSphere(ballRadius, kSphereSlices, kSphereStacks);
+        glEndList();
+    }
+    glCallList(sphereList);
     glPopMatrix();
 
     glDisable(GL_COLOR_MATERIAL);

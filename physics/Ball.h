@@ -25,7 +25,8 @@ public:
     void setLayer(int layer);
     // Remembers the newest of five travel distances; stops the ball when their mean is below 0.008.
     void recordTravel(float distance);
-    // A lit grey sphere (needs glutInit).
+    // A lit grey sphere (needs glutInit). The sphere is compiled into a display list on
+    // the first draw: freeglut builds its vertex arrays on the heap at every call.
     void draw() const;
 
 private:
@@ -38,4 +39,7 @@ private:
     float recentTravel[kTravelSteps] = {0, 0, 0, 0, 0};  // newest first
     int travelCount = 0;                                 // entries of recentTravel in use
     int heightLayer = 0;
+    // The sphere's display list, 0 until the first draw. The GL context owns it and
+    // frees it with itself; the ball's radius never changes, so the list stays right.
+    mutable unsigned int sphereList = 0;
 };

@@ -31,6 +31,17 @@ const Vector3 kCancelledNormal{0.0f, 0.0f, 1.0f};
 // quadratic by ~1e-4; 0.02 keeps every triangle that the full sweeps could touch.
 constexpr float kRejectSlack = 0.02f;
 
+// How far a triangle's frames may place its features from the true ones, per unit of
+// its longest side. A frame turns a side onto an axis by an angle from acos, which
+// near 0 and 180 degrees is only good to about 3.5e-4 radians (the cosine's last
+// float digit); a face is turned twice, so its plane may tilt by 7e-4 radians about
+// a corner. This is that bound with room to spare.
+constexpr float kFrameErrorPerUnit = 4e-3f;
+
+// What a matrix transform and the sweep after it may round away, per unit of the
+// largest coordinate involved: a few float digits (6e-8 each), with room to spare.
+constexpr float kRoundingPerUnit = 1e-5f;
+
 void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
     // Formatted as the standard streams format floats, written like every other
     // line of standard error: never held up by a full pipe.
@@ -110,30 +121,80 @@ TriangleBounds boundsOf(const Triangle& triangle) {
     }
     bounds.normal = triangle.normal;
     bounds.offset = dot(triangle.normal, triangle.corners[0]);
+    float longestSide = 0.0f;
+    float largestCoordinate = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        longestSide = std::max(longestSide, length(triangle.corners[(k + 1) % 3] - triangle.corners[k]));
+        for (int axis = 0; axis < 3; ++axis) {
+            largestCoordinate = std::max(largestCoordinate, std::fabs(triangle.corners[k][axis]));
+        }
+    }
+    bounds.frameError = kFrameErrorPerUnit * longestSide + kRoundingPerUnit * largestCoordinate;
     bounds.degenerate = triangle.isDegenerate();
     return bounds;
 }
 
-MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float reach)
-    : start(from), end(to), distance(reach) {
+MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float contactReach, float slack)
+    : start(from), end(to), distance(contactReach + slack), touchReach(contactReach),
+      vertical(from.x == to.x && from.z == to.z) {
     for (int axis = 0; axis < 3; ++axis) {
-        low[axis] = std::min(from[axis], to[axis]) - reach;
-        high[axis] = std::max(from[axis], to[axis]) + reach;
+        low[axis] = std::min(from[axis], to[axis]) - distance;
+        high[axis] = std::max(from[axis], to[axis]) + distance;
+        touchReach += kRoundingPerUnit * std::max(std::fabs(from[axis]), std::fabs(to[axis]));
         const float step = to[axis] - from[axis];
         inverseStep[axis] = step == 0.0f ? 0.0f : 1.0f / step;
+        if (step != 0.0f) ++crossedAxes;
     }
 }
 
-bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
-    // Every face, edge and corner lies in the box, and in the plane.
-    if (move.low.x > triangle.high.x || move.high.x < triangle.low.x || move.low.y > triangle.high.y ||
-        move.high.y < triangle.low.y || move.low.z > triangle.high.z || move.high.z < triangle.low.z) {
-        return false;
+
+namespace {
+
+// Seen from above: x and z of a point less the move's, as (x, z).
+struct PlanPoint {
+    float x, z;
+};
+
+PlanPoint planOffset(const Vector3& point, const MoveBounds& move) {
+    return {point.x - move.start.x, point.z - move.start.z};
+}
+
+float planDot(const PlanPoint& a, const PlanPoint& b) { return a.x * b.x + a.z * b.z; }
+float planCross(const PlanPoint& a, const PlanPoint& b) { return a.x * b.z - a.z * b.x; }
+
+// Does the segment a-b (offsets from the move's point) come within `distance` of
+// the point? Kept when unsure (NaN).
+bool segmentNearOrigin(const PlanPoint& a, const PlanPoint& b, float distance) {
+    const PlanPoint along{b.x - a.x, b.z - a.z};
+    const float reach2 = distance * distance;
+    if (!(planDot(a, along) < 0.0f)) return !(planDot(a, a) > reach2);   // a is the nearest point
+    if (!(planDot(b, along) > 0.0f)) return !(planDot(b, b) > reach2);   // b is the nearest point
+    const float across = planCross(a, along);                               // |along| x the distance
+    return !(across * across > reach2 * planDot(along, along));
+}
+
+}  // namespace
+
+unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
+                                  const TriangleBounds& triangle, const MoveBounds& move) {
+    const float distance = verticalTouchDistance(triangle.frameError, move);
+    const PlanPoint corner[3] = {planOffset(v0, move), planOffset(v1, move), planOffset(v2, move)};
+    unsigned near = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!(planDot(corner[k], corner[k]) > distance * distance)) near |= cornerFeature(k);
     }
-    const float startHeight = dot(triangle.normal, move.start) - triangle.offset;
-    const float endHeight = dot(triangle.normal, move.end) - triangle.offset;
-    return !((startHeight > move.distance && endHeight > move.distance) ||
-             (startHeight < -move.distance && endHeight < -move.distance));
+    // Edge 0 runs V0-V1, edge 1 V2-V1, edge 2 V2-V0.
+    if (segmentNearOrigin(corner[0], corner[1], distance)) near |= edgeFeature(0);
+    if (segmentNearOrigin(corner[2], corner[1], distance)) near |= edgeFeature(1);
+    if (segmentNearOrigin(corner[2], corner[0], distance)) near |= edgeFeature(2);
+    if (near != 0) return near | kFaceFeature;  // the face's outline comes near
+    // Far from every side: the face only where the point lies within its outline. A
+    // point on the line of a flat outline counts as within: kept when unsure.
+    const float turn0 = planCross(PlanPoint{corner[1].x - corner[0].x, corner[1].z - corner[0].z}, corner[0]);
+    const float turn1 = planCross(PlanPoint{corner[2].x - corner[1].x, corner[2].z - corner[1].z}, corner[1]);
+    const float turn2 = planCross(PlanPoint{corner[0].x - corner[2].x, corner[0].z - corner[2].z}, corner[2]);
+    const bool within = (turn0 >= 0.0f && turn1 >= 0.0f && turn2 >= 0.0f) || (turn0 <= 0.0f && turn1 <= 0.0f && turn2 <= 0.0f);
+    return within ? kFaceFeature : 0u;
 }
 
 float faceSweep(Vector3 s, Vector3 e, const FaceRecord& face, float radius) {
@@ -194,21 +255,27 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
 
     // A contact needs the centre within |reach| of the triangle (reach is negative for
     // the radius-0 ray, whose capsules and spheres still have |reach|).
-    const MoveBounds move(start, end, std::fabs(radius - kContactMargin) + kRejectSlack);
+    const MoveBounds move(start, end, std::fabs(radius - kContactMargin), kRejectSlack);
     TriangleSweep sweep{start, end, end - start, radius, {}, {}, {}};
     // Each kind visits its records in array order (faces i, edges and corners 3i..3i+2),
     // so sweeping triangle by triangle gives each kind the same sequence as separate
     // loops; a triangle the quick reject skips would have answered 1.0 from all seven
-    // sweeps, which changes nothing. The tree hands its triangles over in ascending
-    // order, so the order-dependent sums are formed as in the full scan.
+    // sweeps, and so would a feature that reachableFeatures() leaves out: a 1.0 changes
+    // no earliest contact. The tree hands its triangles over in ascending order, so the
+    // order-dependent sums are formed as in the full scan.
     if (reject == QuickReject::on) {
-        triangleTree.collect(bounds, move, candidates);
+        triangleTree.collect(move, candidates);
         for (const int i : candidates) {
-            if (readyToSweep(i)) sweepTriangle(i, sweep);
+            const float approach = dot(bounds[static_cast<size_t>(i)].normal, sweep.motion);
+            const unsigned features = reachableFeatures(i, move, approach);
+            // A triangle with nothing to sweep needs no frames: they are not built for it.
+            if (features != 0 && readyToSweep(i)) sweepTriangle(i, sweep, approach, features);
         }
     } else {
         for (int i = 0; i < triangleCount(); ++i) {
-            if (readyToSweep(i)) sweepTriangle(i, sweep);
+            if (readyToSweep(i)) {
+                sweepTriangle(i, sweep, dot(bounds[static_cast<size_t>(i)].normal, sweep.motion), kEveryFeature);
+            }
         }
     }
     sweep.faces.finish();
@@ -217,22 +284,41 @@ CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, flo
     return chooseContact(sweep.faces, sweep.edges, sweep.corners);
 }
 
-void Mesh::sweepTriangle(int i, TriangleSweep& sweep) const {
+unsigned Mesh::reachableFeatures(int i, const MoveBounds& move, float approach) const {
+    const size_t first = 3 * static_cast<size_t>(i);
+    unsigned features = move.vertical ? featuresNearVerticalMove(vertexRecords[first].position,
+                                                                 vertexRecords[first + 1].position,
+                                                                 vertexRecords[first + 2].position,
+                                                                 bounds[static_cast<size_t>(i)], move)
+                                      : kEveryFeature;
+    // An edge answers only a motion against its triangle's normal, a corner also one
+    // along its plane: the same comparisons as the sweeps' own, on the same number.
+    if (!(approach < 0.0f)) features &= ~(edgeFeature(0) | edgeFeature(1) | edgeFeature(2));
+    if (!(approach <= 0.0f)) features &= ~(cornerFeature(0) | cornerFeature(1) | cornerFeature(2));
+    return features;
+}
+
+void Mesh::sweepTriangle(int i, TriangleSweep& sweep, float approach, unsigned features) const {
     const Vector3& start = sweep.start;
     const Vector3& end = sweep.end;
     const Vector3& normal = bounds[static_cast<size_t>(i)].normal;
-    const FaceRecord& face = faceRecords[static_cast<size_t>(i)];
-    sweep.faces.add(faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, sweep.radius),
-                    normal);
+    if ((features & kFaceFeature) != 0) {
+        const FaceRecord& face = faceRecords[static_cast<size_t>(i)];
+        sweep.faces.add(
+            faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, sweep.radius), normal);
+    }
 
-    const float approach = dot(normal, sweep.motion);
-    for (size_t k = 3 * static_cast<size_t>(i); k < 3 * static_cast<size_t>(i) + 3; ++k) {
-        const EdgeRecord& edge = edgeRecords[k];
+    const size_t first = 3 * static_cast<size_t>(i);
+    for (int k = 0; k < 3; ++k) {
+        if ((features & edgeFeature(k)) == 0) continue;
+        const EdgeRecord& edge = edgeRecords[first + static_cast<size_t>(k)];
         sweep.edges.add(edgeSweep(start.transformPoint(edge.toLocal), end.transformPoint(edge.toLocal), edge,
                                   sweep.radius, approach),
                         normal);
     }
-    for (size_t k = 3 * static_cast<size_t>(i); k < 3 * static_cast<size_t>(i) + 3; ++k) {
-        sweep.corners.add(vertexSweep(start, end, vertexRecords[k], sweep.radius, approach), normal);
+    for (int k = 0; k < 3; ++k) {
+        if ((features & cornerFeature(k)) == 0) continue;
+        sweep.corners.add(vertexSweep(start, end, vertexRecords[first + static_cast<size_t>(k)], sweep.radius, approach),
+                          normal);
     }
 }

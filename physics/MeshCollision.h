@@ -4,6 +4,8 @@
 // the centre first comes within radius - kContactMargin of the feature, or 1.0 for
 // no contact. They only read their records.
 
+#include <algorithm>
+
 #include "physics/CollisionInfo.h"
 #include "physics/CollisionRecords.h"
 
@@ -53,6 +55,7 @@ struct TriangleBounds {
     Vector3 high;             ///< upper corner
     Vector3 normal;           ///< the triangle's unit normal
     float offset = 0.0f;      ///< normal . V0: the plane is normal . p = offset
+    float frameError = 0.0f;  ///< how far its frames and their rounding may put a feature
     bool degenerate = false;  ///< zero area: never swept at all
 };
 
@@ -60,13 +63,62 @@ TriangleBounds boundsOf(const Triangle& triangle);
 
 // The box of one move grown by a distance, for the test against many triangles.
 struct MoveBounds {
-    MoveBounds(const Vector3& start, const Vector3& end, float distance);
+    // reach: how near a feature the centre must come (|radius - kContactMargin|);
+    // the box is grown by reach + slack.
+    MoveBounds(const Vector3& start, const Vector3& end, float reach, float slack);
 
     Vector3 start, end;
     Vector3 low, high;
-    float distance;
+    float distance;       ///< reach + slack
+    float touchReach;     ///< reach, and what rounding may add to it at the move's coordinates
     Vector3 inverseStep;  ///< 1 / (end - start) per axis; 0 where the move has no extent
+    bool vertical;        ///< start and end share x and z: a height ray (or no motion)
+    int crossedAxes = 0;  ///< how many of x, y, z the move changes
 };
 
-// False when no point of the move comes within move.distance of the triangle.
-bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move);
+// False when no point of the move comes within move.distance of the triangle. Inline:
+// the tree asks it of every triangle in the leaves it reaches.
+inline bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
+    // Every face, edge and corner lies in the box, and in the plane.
+    // All six comparisons at once: branches that go either way at random cost more.
+    if ((move.low.x > triangle.high.x) | (move.high.x < triangle.low.x) | (move.low.y > triangle.high.y) |
+        (move.high.y < triangle.low.y) | (move.low.z > triangle.high.z) | (move.high.z < triangle.low.z)) {
+        return false;
+    }
+    const float startHeight = dot(triangle.normal, move.start) - triangle.offset;
+    const float endHeight = dot(triangle.normal, move.end) - triangle.offset;
+    return !((startHeight > move.distance && endHeight > move.distance) ||
+             (startHeight < -move.distance && endHeight < -move.distance));
+}
+
+// The seven features of a triangle, one bit each: its face, edges 0-2, corners 0-2.
+inline constexpr unsigned kFaceFeature = 1u;
+constexpr unsigned edgeFeature(int k) { return 2u << k; }
+constexpr unsigned cornerFeature(int k) { return 16u << k; }
+inline constexpr unsigned kEveryFeature = 127u;
+
+// Of the features of a triangle with corners v0, v1, v2 (world coordinates), those a
+// vertical move can touch. Seen from above the move's x and z are a point, and a
+// feature whose view from above keeps farther from it keeps at least as far from
+// every point of the move; a sweep answers a contact only where the centre comes
+// within the move's reach of the feature as its frames place it, and they place it
+// at most the triangle's frameError (and the rounding of a transform, far below
+// kRoundingPerUnit per unit of the coordinates) from where it is. So the features
+// that keep farther than the sum can be left out; never farther than mayTouch's.
+unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
+                                  const TriangleBounds& triangle, const MoveBounds& move);
+// How near a vertical move must come, seen from above, to a feature of a triangle
+// with this frameError to touch it (see featuresNearVerticalMove); never more than
+// the quick reject's distance.
+inline float verticalTouchDistance(float frameError, const MoveBounds& move) {
+    return std::min(move.distance, move.touchReach + frameError);
+}
+
+// The same for whole triangles, from a box around them and the largest frameError
+// among them: false when a vertical move keeps too far from every feature in the box
+// to touch one. Inline: the tree asks it of every node and triangle it reaches.
+inline bool verticalMoveMayTouch(const Vector3& low, const Vector3& high, float frameError, const MoveBounds& move) {
+    const float distance = verticalTouchDistance(frameError, move);
+    return !((move.start.x < low.x - distance) | (move.start.x > high.x + distance) |
+             (move.start.z < low.z - distance) | (move.start.z > high.z + distance));
+}

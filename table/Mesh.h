@@ -87,8 +87,12 @@ private:
         EarliestContact faces, edges, corners;
     };
     CollisionInfo sweepTriangles(const Vector3& start, const Vector3& end, float radius, QuickReject reject) const;
-    // The face, three edges and three corners of triangle i, added to the sweep.
-    void sweepTriangle(int i, TriangleSweep& sweep) const;
+    // Of the seven features of triangle i (kept by the quick reject), those that can
+    // answer the move with a contact; the rest would answer 1.0. approach = the
+    // triangle's normal . the motion.
+    unsigned reachableFeatures(int i, const MoveBounds& move, float approach) const;
+    // The given features (bits, see MeshCollision.h) of triangle i, added to the sweep.
+    void sweepTriangle(int i, TriangleSweep& sweep, float approach, unsigned features) const;
     // The triangles through the display list, compiled first when they are new or moved.
     void drawTriangles();
     // Rebuilds triangle i's frames if its corners moved since; is it one to sweep?

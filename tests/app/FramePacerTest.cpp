@@ -15,6 +15,12 @@ using namespace std::chrono_literals;
 using Clock = FramePacer::Clock;
 
 constexpr auto kPeriod = 20ms;
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 }  // namespace
 
 // Frames start a period apart whatever their own work took: work of 5 ms a frame
@@ -24,16 +30,18 @@ TEST(FramePacer, FramesStartAPeriodApartFromStartToStart) {
     pacer.waitForNextFrame();  // the first frame starts at once
     const Clock::time_point first = Clock::now();
     constexpr int kFrames = 10;
-    const std::clock_t cpuBefore = std::clock();
+    const double cpuBefore = threadSeconds();
     for (int frame = 0; frame < kFrames; ++frame) {
         std::this_thread::sleep_for(5ms);
         pacer.waitForNextFrame();
     }
     const auto took = Clock::now() - first;
-    const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    const double cpuSeconds = threadSeconds() - cpuBefore;
     EXPECT_GE(took, kFrames * kPeriod - 1ms) << "never early";
-    // Spinning the whole wait would burn 150 ms of the processor.
-    EXPECT_LT(cpuSeconds, 0.1);
+    // The wait sleeps all through: a spin of even half a millisecond before each of
+    // the ten frames would cost 5 ms of the waiting thread's processor time (a busy
+    // machine delays a sleeping thread, but does not make it use the processor).
+    EXPECT_LT(cpuSeconds, 0.005);
 }
 
 // A frame that overran is not made up by short frames after it.

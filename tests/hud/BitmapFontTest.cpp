@@ -53,14 +53,21 @@ protected:
         return lit;
     }
 
-    // Window x of the raster position once the text has been printed from the left edge.
-    float rasterXAfter(const std::string& text) {
+    static std::vector<unsigned char> frame() {
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(kViewWidth * kViewHeight * 4));
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+    // The whole view after printing the text from the left edge.
+    std::vector<unsigned char> printedFromTheLeft(const std::string& text) {
+        glClear(GL_COLOR_BUFFER_BIT);
         font.positionX = -1.0f;
         font.positionY = -0.5f;
         font.print("%s", text.c_str());
-        float raster[4];
-        glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
-        return raster[0];
+        return frame();
     }
 
     BitmapFont font;
@@ -101,40 +108,30 @@ TEST_F(BitmapFontTest, PrintUsesTheColour) {
     EXPECT_GT(green, 40);
 }
 
+// At a small size 256 narrow glyphs fit across the view: the 255th shows, and the
+// 256th and later never do, from the text or from the format itself.
 TEST_F(BitmapFontTest, TextLongerThanALineIsCutAt255Characters) {
-    const float start = rasterXAfter("");
-    const float oneGlyph = rasterXAfter("W") - start;
-    ASSERT_GT(oneGlyph, 5.0f);
-    EXPECT_FLOAT_EQ(rasterXAfter(std::string(300, 'W')) - start, 255 * oneGlyph);
-    // The same cut when the format itself is that long.
-    const std::string longFormat(300, 'W');
+    font.destroy();
+    ASSERT_TRUE(font.create("Arial", 8));
+    ASSERT_LT(256 * font.textWidth("i"), static_cast<float>(kViewWidth));
+    const std::vector<unsigned char> cut = printedFromTheLeft(std::string(255, 'i'));
+    EXPECT_NE(printedFromTheLeft(std::string(254, 'i')), cut);
+    EXPECT_EQ(printedFromTheLeft(std::string(256, 'i')), cut);
+    EXPECT_EQ(printedFromTheLeft(std::string(300, 'i')), cut);
+    const std::string longFormat(300, 'i');
     const char* format = longFormat.c_str();
-    font.positionX = -1.0f;
-    font.positionY = -0.5f;
+    glClear(GL_COLOR_BUFFER_BIT);
     font.print(format);
-    float raster[4];
-    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
-    EXPECT_FLOAT_EQ(raster[0] - start, 255 * oneGlyph);
+    EXPECT_EQ(frame(), cut);
 }
 
-TEST_F(BitmapFontTest, CharactersWithoutGlyphsCallNoOtherLists) {
-    // Lists just outside the 96 glyphs, as another owner's would be: each jumps the
-    // raster position far right. Character 128 lands just above them, 31 just below.
-    std::vector<GLuint> outside = {font.listBase + 96};
-    if (font.listBase > 1) outside.push_back(font.listBase - 1);
-    const GLubyte dot = 0x80;
-    for (const GLuint list : outside) {
-        glNewList(list, GL_COMPILE);
-        glBitmap(1, 1, 0.0f, 0.0f, 1000.0f, 0.0f, &dot);
-        glEndList();
-    }
-    EXPECT_FLOAT_EQ(rasterXAfter("A\x1f\x80" "B\xff\n"), rasterXAfter("AB"));
-    for (const GLuint list : outside) glDeleteLists(list, 1);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+TEST_F(BitmapFontTest, CharactersWithoutGlyphsAreLeftOut) {
+    EXPECT_EQ(printedFromTheLeft("A\x1f\x80" "B\xff\n"), printedFromTheLeft("AB"));
 }
 
 TEST_F(BitmapFontTest, SpacesMoveThePen) {
-    EXPECT_GT(rasterXAfter("A A"), rasterXAfter("AA") + 2.0f);
+    EXPECT_GT(font.textWidth("A A"), font.textWidth("AA") + 2.0f);
+    EXPECT_NE(printedFromTheLeft("A A"), printedFromTheLeft("AA"));
 }
 
 TEST_F(BitmapFontTest, NullFormatOrNoGlyphsDrawNothing) {
@@ -146,10 +143,27 @@ TEST_F(BitmapFontTest, NullFormatOrNoGlyphsDrawNothing) {
     EXPECT_EQ(litPixels(0, 0, kViewWidth, kViewHeight), 0);
 }
 
-TEST_F(BitmapFontTest, DestroyDeletesTheGlyphLists) {
-    const GLuint base = font.listBase;
-    EXPECT_TRUE(glIsList(base + 33));  // 'A'
+TEST_F(BitmapFontTest, DestroyDropsTheGlyphs) {
+    EXPECT_TRUE(font.hasGlyphs());
     font.destroy();
-    for (GLuint i = 0; i < 96; ++i) EXPECT_FALSE(glIsList(base + i)) << i;
+    EXPECT_FALSE(font.hasGlyphs());
+    EXPECT_EQ(font.textWidth("Score"), 0.0f);
+    font.print("Score: %d", 42);
+    EXPECT_EQ(litPixels(0, 0, kViewWidth, kViewHeight), 0);
+}
+
+// Two fonts share the texture their glyphs are drawn from: each prints its own.
+TEST_F(BitmapFontTest, FontsTakingTurnsPrintTheirOwnGlyphs) {
+    const std::vector<unsigned char> large = printedFromTheLeft("Score: 42");
+    BitmapFont small;
+    ASSERT_TRUE(small.create("Arial", 8));
+    EXPECT_EQ(printedFromTheLeft("Score: 42"), large);
+    std::swap(small, font);
+    const std::vector<unsigned char> smallText = printedFromTheLeft("Score: 42");
+    std::swap(small, font);
+    EXPECT_NE(smallText, large);
+    EXPECT_EQ(printedFromTheLeft("Score: 42"), large);
+    small.destroy();
+    EXPECT_EQ(printedFromTheLeft("Score: 42"), large);
 }
 }  // namespace

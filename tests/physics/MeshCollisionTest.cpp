@@ -316,12 +316,13 @@ TEST_F(MeshCollisionDeathTest, NonStandardEdgeEndsTheProcess) {
         triangles[0]->edgeRecords[0].ends[end][axis] = 0.5f;
         return std::make_unique<Mesh>(std::move(triangles), nullptr, "broken", 0);
     };
+    // The ball comes down beside the broken edge (V0-V1, along x = 0), so it is swept.
     const std::unique_ptr<Mesh> brokenStart = broken(0, 0);
-    EXPECT_EXIT(brokenStart->collide({0.5f, 1, -0.5f}, {0.5f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(brokenStart->collide({0.1f, 1, -0.5f}, {0.1f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
                 "^FATAL: Non-standard edge passed to detection algorithm\\.\nVertices: \\(0\\.5, 0, 0\\)\\(2, 0, 0\\)"
                 "Nonstandard edge!\n");
     const std::unique_ptr<Mesh> brokenEnd = broken(1, 2);
-    EXPECT_EXIT(brokenEnd->collide({0.5f, 1, -0.5f}, {0.5f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(brokenEnd->collide({0.1f, 1, -0.5f}, {0.1f, 0, -0.5f}, kBallRadius), ::testing::ExitedWithCode(255),
                 "^FATAL: Non-standard edge passed to detection algorithm\\.\nVertices: \\(0, 0, 0\\)\\(2, 0, 0\\.5\\)"
                 "([^N]|$)");  // no debug line: end 0 was fine
 }
@@ -381,6 +382,39 @@ int compareRandomMoves(const Mesh& mesh, int queries, std::mt19937& random) {
     return hits;
 }
 
+// Vertical moves (the height map's rays, and balls moving straight up or down) at
+// random places, exactly on the mesh's corners and edges, and a hair beside them,
+// where edge and corner contacts decide; returns how many of them hit.
+int compareVerticalMoves(const Mesh& mesh, int queries, std::mt19937& random) {
+    std::uniform_real_distribution<float> place(-0.5f, 11.5f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_real_distribution<float> hair(-0.0015f, 0.0015f);
+    std::uniform_int_distribution<int> triangleOf(0, mesh.triangleCount() - 1);
+    std::uniform_int_distribution<int> cornerOf(0, 2);
+    const float radii[] = {0.0f, 0.0f, 0.0f, kBallRadius, 0.6f};
+    int hits = 0;
+    for (int i = 0; i < queries; ++i) {
+        const Triangle& triangle = mesh.triangle(triangleOf(random));
+        const Vector3& a = triangle.corners[cornerOf(random)];
+        const Vector3& b = triangle.corners[cornerOf(random)];
+        Vector3 point{place(random), 0.0f, -place(random)};
+        switch (i % 4) {
+        case 0: break;                                   // anywhere
+        case 1: point = a; break;                        // on a corner
+        case 2: point = a + unit(random) * (b - a); break;  // on an edge (to rounding)
+        default: point = a + unit(random) * (b - a) + Vector3(hair(random), 0.0f, hair(random));
+        }
+        // Straight down through everything, down from above to part way, or up.
+        Vector3 start{point.x, 4.0f, point.z};
+        Vector3 end{point.x, -2.0f, point.z};
+        if (i % 3 == 1) end.y = point.y + hair(random);
+        if (i % 3 == 2) std::swap(start, end);
+        EXPECT_TRUE(sameAsFullSweep(mesh, start, end, radii[i % 5], hits)) << "query " << i;
+        if (::testing::Test::HasFailure()) return hits;
+    }
+    return hits;
+}
+
 TEST_F(MeshCollisionTest, QuickRejectAnswersBitForBitLikeTheFullSweep) {
     std::mt19937 random(20240611);
     const Mesh mesh(randomTriangles(300, random), nullptr, "rough", 0);
@@ -415,6 +449,41 @@ TEST_F(MeshCollisionTest, TheTreeOfALargeMeshAnswersBitForBitLikeTheFullSweep) {
     ASSERT_GT(mesh.triangleCount(), 200000);
     constexpr int kQueries = 300;  // each full sweep of 200,000 triangles takes milliseconds
     EXPECT_GT(compareRandomMoves(mesh, kQueries, random), kQueries / 10);
+    EXPECT_GT(compareVerticalMoves(mesh, kQueries / 3, random), kQueries / 6);
+}
+
+TEST_F(MeshCollisionTest, VerticalMovesOnAndBesideEdgesAndCornersAnswerBitForBitLikeTheFullSweep) {
+    std::mt19937 random(31337);
+    // Sloped cells of a bumpy floor, and the soup's walls of every slope above it.
+    const Mesh mesh(bumpyFloorWithSoup(30, 30, 300, random), nullptr, "rough", 0);
+    constexpr int kQueries = 12000;
+    EXPECT_GT(compareVerticalMoves(mesh, kQueries, random), kQueries / 2);
+}
+
+// Long sloped triangles whose sides lie a hair off the x axis: their frames are built
+// from cosines next to 1, where acos is least precise, so their features sit farthest
+// from where the frames put them.
+TriangleList longTrianglesNearlyAlongX() {
+    TriangleList triangles;
+    float z = -0.5f;
+    for (const float angle : {0.0f, 1e-5f, 4e-5f, 1e-4f, 2.5e-4f, 4e-4f, 8e-4f, 2e-3f}) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const Vector3 v0{0.5f, 0.4f, z};
+            const Vector3 along{10.0f, 10.0f * angle, 10.0f * angle * sign};
+            triangles.push_back(std::make_unique<Triangle>(v0, v0 + along + Vector3(0.0f, 0.5f, -0.9f), v0 + along));
+            triangles.push_back(std::make_unique<Triangle>(v0, v0 + 0.5f * along + Vector3(0.0f, 0.3f, -0.9f),
+                                                           v0 + 2.0f * along));
+            z -= 1.1f;
+        }
+    }
+    return triangles;
+}
+
+TEST_F(MeshCollisionTest, VerticalMovesBesideLongSidesNearlyAlongXAnswerBitForBitLikeTheFullSweep) {
+    std::mt19937 random(4711);
+    const Mesh mesh(longTrianglesNearlyAlongX(), nullptr, "long", 0);
+    constexpr int kQueries = 12000;
+    EXPECT_GT(compareVerticalMoves(mesh, kQueries, random), kQueries / 4);
 }
 
 TEST_F(MeshCollisionTest, ATurnedFlipperTreeFindsTheTrianglesWhereTheyAreNow) {

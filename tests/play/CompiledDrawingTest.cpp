@@ -1,6 +1,7 @@
-// Drawing the shipped table through the meshes' display lists shows exactly the pixels
-// that drawing every triangle directly shows: the start view, a lit bumper, and the
-// flippers turned up (their lists compiled again) and back down.
+// Drawing the shipped table through the meshes' and the ball's display lists shows
+// exactly the pixels that drawing every triangle and the sphere directly shows: the
+// start view, a lit bumper, and the flippers turned up (their lists compiled again) and
+// back down.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ std::vector<unsigned char> frame(Draw draw) {
     }
     const std::vector<unsigned char> compiled = frame([&] { table.game().world().draw(true); });
     const std::vector<unsigned char> direct = frame([&] {
-        table.ball().draw();
+        drawBallDirectly(table.ball());
         for (size_t i = 0; i < table.level().meshes.size(); ++i) drawMeshDirectly(*table.level().meshes[i], emissions[i]);
     });
     size_t lit = 0;

@@ -1,6 +1,9 @@
 #include "support/DirectDrawing.h"
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
+
+#include "physics/Ball.h"
 
 #include "table/MeshKinds.h"
 
@@ -25,4 +28,18 @@ void drawMeshDirectly(const Mesh& mesh, const float emission[4]) {
     setMeshMaterial(mesh);
     for (int i = 0; i < mesh.triangleCount(); ++i) mesh.triangle(i).draw();
     if (bumper) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
+}
+
+void drawBallDirectly(const Ball& ball) {
+    const float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(0.4f, 0.4f, 0.4f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 15.0f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
+    glPushMatrix();
+    glTranslatef(ball.position().x, ball.position().y, ball.position().z);
+    glutSolidSphere(ball.radius(), 20, 20);
+    glPopMatrix();
+    glDisable(GL_COLOR_MATERIAL);
 }

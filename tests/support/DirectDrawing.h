@@ -1,7 +1,9 @@
 #pragma once
 // A mesh drawn as it was before display lists, the reference its compiled drawing is
-// held to: its material (or white), then one begin/end block per triangle.
+// held to: its material (or white), then one begin/end block per triangle. The ball
+// likewise, through freeglut's sphere.
 
+class Ball;
 class Mesh;
 
 // The material calls of Mesh::draw: ambient, diffuse and specular, or white.
@@ -10,3 +12,7 @@ void setMeshMaterial(const Mesh& mesh);
 // Draws the mesh triangle by triangle; a bumper between `emission` and none, a hole
 // not at all, as the kinds draw themselves.
 void drawMeshDirectly(const Mesh& mesh, const float emission[4]);
+
+// The ball as it was drawn before its display list: its material calls, then
+// freeglut's sphere straight away.
+void drawBallDirectly(const Ball& ball);

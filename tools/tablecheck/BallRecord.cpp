@@ -93,6 +93,8 @@ std::string recordLine(const BallRecord& r) {
     putFloat(out, r.drainPoint.x);
     putFloat(out, r.drainPoint.z);
     for (int v : {r.points, r.missions, r.layerOneEntries, r.rampRides}) putInt(out, v);
+    putFloat(out, r.launchSpeed);
+    putInt(out, r.flipperReached ? 1 : 0);
     putList(out, r.targetPoints);
     putList(out, r.targetHits);
     putList(out, r.contacts);
@@ -112,18 +114,19 @@ bool readRecordLine(const std::string& line, BallRecord& r) {
     Words in(line);
     std::string tag;
     long long seed = 0;
-    int ending = 0, region = 0, faults = 0;
+    int ending = 0, region = 0, faults = 0, reached = 0;
     if (!in.word(tag) || tag != "ball" || !in.integer(r.policy) || !in.integer(r.ball) ||
         !in.number(seed, 0, 4294967295LL) || !in.integer(r.lifeSteps) || !in.integer(ending, 0, kLastEnding) ||
         !in.integer(region, 0, kDrainRegions - 1) || !in.real(r.drainPoint.x) || !in.real(r.drainPoint.z) ||
         !in.integer(r.points) || !in.integer(r.missions) || !in.integer(r.layerOneEntries) ||
-        !in.integer(r.rampRides) || !in.list(r.targetPoints) || !in.list(r.targetHits) || !in.list(r.contacts) ||
+        !in.integer(r.rampRides) || !in.real(r.launchSpeed) || !in.integer(reached, 0, 1) || !in.list(r.targetPoints) || !in.list(r.targetHits) || !in.list(r.contacts) ||
         !in.integer(faults, 0, kFaultKinds)) {
         return false;
     }
     r.seed = static_cast<std::uint32_t>(seed);
     r.ending = static_cast<Ending>(ending);
     r.region = static_cast<DrainRegion>(region);
+    r.flipperReached = reached == 1;
     r.faults.assign(static_cast<size_t>(faults), Fault{});
     for (Fault& f : r.faults) {
         int kind = 0;

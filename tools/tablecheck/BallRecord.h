@@ -48,6 +48,8 @@ struct BallRecord {
     int missions = 0;
     int layerOneEntries = 0;
     int rampRides = 0;              ///< entries that came back to the floor at the ramp's exit
+    float launchSpeed = 0.0f;       ///< units/s of the last launch (0: never launched)
+    bool flipperReached = false;    ///< ever within a flipper's swept reach (FlipperReach)
     std::vector<int> targetPoints;  ///< per target of the mission
     std::vector<int> targetHits;
     std::vector<int> contacts;  ///< per mesh: pieces of path ended on it

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "tools/tablecheck/FaultProbe.h"
+#include "tools/tablecheck/FlipperReach.h"
 
 namespace {
 
@@ -71,6 +72,20 @@ void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay
     }
 }
 
+// Was the ball within a flipper's swept reach anywhere on this step's path (on the floor)?
+bool reachedAFlipper(const TablePlay& table, const StepResult& path) {
+    const Ball& ball = table.ball();
+    if (ball.layer() != 0) return false;
+    const Level& level = table.level();
+    const auto within = [&](const Vector3& p) {
+        return FlipperReach::withinEither(table.world(), *level.leftFlipper, *level.rightFlipper, p, ball.radius());
+    };
+    for (const Segment& piece : path.segments) {
+        if (within(piece.to)) return true;
+    }
+    return within(ball.position());
+}
+
 }  // namespace
 
 DrainRegion drainRegion(const Level& level, float x) {
@@ -115,6 +130,7 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         for (const Segment& segment : path.segments) {
             if (segment.meshIndex >= 0) ++record.contacts[segment.meshIndex];
         }
+        if (!record.flipperReached) record.flipperReached = reachedAFlipper(table, path);
         tally.afterStep(table.game());
         if (table.drained()) {
             record.ending = Ending::drained;
@@ -140,7 +156,8 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         }
         if (p.z < lineZ) crossedLine = false;  // back up the table: the next crossing counts
         if (table.touchedLauncher() && length(table.ball().velocity()) < kStillSpeed) {
-            table.game().launch(launchSpeed(random));
+            record.launchSpeed = launchSpeed(random);
+            table.game().launch(record.launchSpeed);
             if (firstLaunch < 0) firstLaunch = step;
         }
     }

@@ -6,6 +6,21 @@
 namespace {
 
 constexpr double kStepSeconds = 1.0 / 30.0;
+// Launch-speed bands (units/s) for the balls lost before a flipper could touch them:
+// 5 wide from 20 up to the strongest launch; weaker launches mostly roll back.
+constexpr float kBandLow = 20.0f;
+constexpr float kBandWidth = 5.0f;
+constexpr int kLaunchBands = 6;
+
+// The band of a launch speed, or -1 below the first.
+int launchBand(float speed) {
+    if (!(speed >= kBandLow)) return -1;
+    return std::min(static_cast<int>((speed - kBandLow) / kBandWidth), kLaunchBands - 1);
+}
+
+double bandLow(int band) { return kBandLow + static_cast<float>(band) * kBandWidth; }
+
+double percent(int part, int whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; }
 
 // What the balls of one policy add up to.
 struct PolicySummary {
@@ -18,6 +33,7 @@ struct PolicySummary {
     std::vector<long long> targetPoints, targetHits, contacts;
     int missions = 0, layerOneEntries = 0, rampRides = 0;
     std::array<int, kFaultKinds> faultBalls{};
+    std::array<int, kLaunchBands> bandBalls{}, bandLostEarly{};  // by the last launch's speed
 };
 
 void addUp(std::vector<long long>& total, const std::vector<int>& values) {
@@ -45,6 +61,10 @@ PolicySummary summarise(const CheckReport& report, int policy) {
         s.layerOneEntries += r.layerOneEntries;
         s.rampRides += r.rampRides;
         for (const Fault& f : r.faults) ++s.faultBalls[static_cast<size_t>(f.kind)];
+        const int band = launchBand(r.launchSpeed);
+        if (band < 0) continue;
+        ++s.bandBalls[static_cast<size_t>(band)];
+        if (r.ending == Ending::drained && !r.flipperReached) ++s.bandLostEarly[static_cast<size_t>(band)];
     }
     std::sort(s.lives.begin(), s.lives.end());
     std::sort(s.points.begin(), s.points.end());
@@ -127,6 +147,15 @@ void printRest(std::FILE* out, int side, const std::vector<RestDrop>& drops) {
     std::fprintf(out, " s\n");
 }
 
+void printLostEarly(std::FILE* out, const PolicySummary& s) {
+    std::fprintf(out, "  lost before a flipper could touch them, by launch speed:");
+    for (int b = 0; b < kLaunchBands; ++b) {
+        std::fprintf(out, "%s %.0f-%.0f %.1f %% (%d of %d)", b == 0 ? "" : ",", bandLow(b), bandLow(b + 1),
+                     percent(s.bandLostEarly[b], s.bandBalls[b]), s.bandLostEarly[b], s.bandBalls[b]);
+    }
+    std::fputc('\n', out);
+}
+
 void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
     std::fprintf(out, "  %-20s %-7s seed %u step %d at (%.3f, %.3f, %.3f)", faultName(f.kind),
                  report.policies[static_cast<size_t>(r.policy)].c_str(), r.seed, f.step,
@@ -158,7 +187,9 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
         for (int k = 0; k < kDrainRegions; ++k) {
             std::fprintf(out, "%s %s %d", k == 0 ? "" : ",", regionName(static_cast<DrainRegion>(k)), s.drains[k]);
         }
-        std::fprintf(out, "\n  points per ball: mean %.1f, median %d, most %d\n",
+        std::fputc('\n', out);
+        printLostEarly(out, s);
+        std::fprintf(out, "  points per ball: mean %.1f, median %d, most %d\n",
                      s.balls == 0 ? 0.0 : static_cast<double>(s.pointsTotal) / s.balls, quantile(s.points, 0.5),
                      s.points.empty() ? 0 : s.points.back());
         for (size_t t = 0; t < s.targetPoints.size(); ++t) {
@@ -227,7 +258,13 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
         std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
                      s.drains[k]);
     }
-    std::fprintf(out, "},\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
+    std::fprintf(out, "},\n     \"lostBeforeAFlipper\": [");
+    for (int b = 0; b < kLaunchBands; ++b) {
+        std::fprintf(out, "%s{\"launchLow\": %.0f, \"launchHigh\": %.0f, \"balls\": %d, \"lost\": %d, \"percent\": %.2f}",
+                     b == 0 ? "" : ", ", bandLow(b), bandLow(b + 1), s.bandBalls[b], s.bandLostEarly[b],
+                     percent(s.bandLostEarly[b], s.bandBalls[b]));
+    }
+    std::fprintf(out, "],\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
                  quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
     std::fprintf(out, "     \"targets\": [");
     for (size_t t = 0; t < s.targetPoints.size(); ++t) {

@@ -392,13 +392,6 @@ constexpr PlanePoint kTopGuideFoot{4.7f, frame::kTopZ + 1.6f};
 constexpr PlanePoint kUpperGuideFoot{3.95f, -17.2f};
 constexpr PlanePoint kUpperGuideTop{4.55f, -18.4f};
 
-BuiltMesh topGuide() {
-    MeshBuilder mesh("pln", "TopGuide", kGuideMaterial);
-    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
-    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kGuideHeight);
-    return std::move(mesh).finish();
-}
-
 // ---------------------------------------------------------------------------------
 // Pop bumpers: three cylinders in a triangle in the upper middle, clear of the ramp.
 
@@ -601,6 +594,37 @@ BuiltMesh rampRails() {
         post(mesh, {kRampReturnLegX + side, kRampEndZ}, kRampEndHeight + kRailHeight);
     }
     post(mesh, kRampTurnCentre, kWallHeight, kRampTurnPostRadius);
+    return std::move(mesh).finish();
+}
+
+// A guide over the channel between the outer wall and the ramp's return leg, which
+// leads only to the left outlane. A ball falling across the upper left, most of all a
+// launch that comes off the top too slowly to go round, used to drop down the left of
+// the U into that channel and drain without meeting a flipper. The guide falls from
+// the top-left arc at 25 degrees onto the U's outer rail just right of its top, where
+// the rail falls away more gently (15 degrees), so a ball runs off the guide onto the
+// rail and down the ramp's right side instead of resting where the two meet. Under it
+// the channel is closed from above.
+constexpr float kLeftGuideSlope = radians(25.0f);
+constexpr float kLeftGuideFootAngle = radians(75.0f);  // on the U's outer rail, from +x towards the top
+
+// Where the guide meets the top-left arc: the line up to the left from the foot, taken
+// to the arc's circle.
+PlanePoint leftGuideTop(const PlanePoint& foot) {
+    const PlanePoint up{-std::cos(kLeftGuideSlope), -std::sin(kLeftGuideSlope)};
+    const PlanePoint centre{frame::kLeftX + kTopArcRadius, frame::kTopZ + kTopArcRadius};
+    const float bx = foot.x - centre.x, bz = foot.z - centre.z;
+    const float half = bx * up.x + bz * up.z;
+    const float reach = -half + std::sqrt(half * half - (bx * bx + bz * bz - kTopArcRadius * kTopArcRadius));
+    return offsetBy(foot, up, reach);
+}
+
+BuiltMesh topGuide() {
+    MeshBuilder mesh("pln", "TopGuide", kGuideMaterial);
+    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    const PlanePoint foot = onCircle(kRampTurnCentre, kRampTurnRadius + kRampUpLegHalfWidth, kLeftGuideFootAngle);
+    mesh.slab({leftGuideTop(foot), foot}, kWallThickness, 0.0f, kGuideHeight);
     return std::move(mesh).finish();
 }
 

@@ -370,13 +370,16 @@ BuiltMesh laneWall() {
 // divider's top turns a ball that runs down along the outer wall away from it; the gap
 // between the guard's foot and the divider's top still lets a ball into the outlane.
 // On the left the ramp's return leg closes the inlane from above, so the channel
-// between it and the outer wall leads to the outlane alone. On the right the guard
-// hangs from the launcher lane's wall under the lower bank, whose front turns a ball
-// away from the outlane above it; its foot stands 0.58 clear of the divider's top, so
-// no ball can rest between the two.
+// between it and the outer wall leads to the outlane alone (the guide over the channel,
+// see leftGuideTop, keeps balls out of it). On the right the guard hangs from the
+// launcher lane's wall under the lower bank, whose front turns a ball away from the
+// outlane above it; its foot stands 0.44 clear of the divider's top, just wider than
+// a ball (0.42): no ball can rest between the two, and only a ball coming straight at
+// the gap goes through. At 0.58 clear the right outlane took six times the left's
+// drains once the left channel was closed.
 constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
 constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
-constexpr PlanePoint kRightGuardFoot{9.62f, -7.35f};
+constexpr PlanePoint kRightGuardFoot{9.562f, -7.267f};
 
 
 // A guide hanging from the top wall at 45 degrees: a launched ball that comes round

@@ -373,13 +373,15 @@ BuiltMesh laneWall() {
 // between it and the outer wall leads to the outlane alone (the guide over the channel,
 // see leftGuideTop, keeps balls out of it). On the right the guard hangs from the
 // launcher lane's wall under the lower bank, whose front turns a ball away from the
-// outlane above it; its foot stands 0.44 clear of the divider's top, just wider than
-// a ball (0.42): no ball can rest between the two, and only a ball coming straight at
-// the gap goes through. At 0.58 clear the right outlane took six times the left's
-// drains once the left channel was closed.
+// outlane above it. Its foot stands 0.44 clear of the divider's top, just wider than a
+// ball (0.42), so no ball can rest between the two, and almost straight above it, so
+// the way into the outlane between them runs across the table: a ball coming down
+// from the banks or the middle meets the divider's top or the guard instead. With the
+// foot further out (0.58 clear, the gap facing down and to the right) the right outlane
+// took six times the left's drains once the left channel was closed.
 constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
 constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
-constexpr PlanePoint kRightGuardFoot{9.562f, -7.267f};
+constexpr PlanePoint kRightGuardFoot{9.336f, -7.371f};
 
 
 // A guide hanging from the top wall at 45 degrees: a launched ball that comes round

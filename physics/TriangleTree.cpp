@@ -1,26 +1,116 @@
 #include "physics/TriangleTree.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
 
-// Triangles per leaf: few enough that a leaf's box stays tight, enough that the tree
-// does not spend more on nodes than on triangles.
+// Triangles per leaf: one per lane of its quad; few enough that a leaf's box stays
+// tight, enough that the tree does not spend more on nodes than on triangles.
 constexpr int kLeafSize = 4;
-static_assert(kLeafSize <= 7, "a leaf's count has three bits");
 
 // Room for the nodes a walk has yet to look at: at most three per level (the siblings
 // of the one it went into) of a tree of median splits over up to 2^60 triangles.
 constexpr int kMaxPending = 3 * 32 + 1;
 
-bool boxesMeet(const Vector3& low, const Vector3& high, const MoveBounds& move) {
-    // The same comparisons, in the same sense, as the box test of mayTouch(); all six
-    // at once (| rather than ||), as a chain of branches that go either way at random
-    // cost more than the comparisons.
-    return !((move.low.x > high.x) | (move.high.x < low.x) | (move.low.y > high.y) | (move.high.y < low.y) |
-             (move.low.z > high.z) | (move.high.z < low.z));
+using Lanes = TriangleTree::Lanes;
+using LaneMask = TriangleTree::LaneMask;
+using BoxLanes = TriangleTree::BoxLanes;
+
+Lanes splat(float value) { return Lanes{value, value, value, value}; }
+
+// The lanes whose mask is set, as bits 0 to 3.
+unsigned laneBits(const LaneMask& mask) {
+    return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u) | (mask[3] & 8u);
+}
+
+float smallestLane(const Lanes& lanes) { return std::min({lanes[0], lanes[1], lanes[2], lanes[3]}); }
+float largestLane(const Lanes& lanes) { return std::max({lanes[0], lanes[1], lanes[2], lanes[3]}); }
+
+// The move's numbers, each in all four lanes, made once per walk.
+struct MoveLanes {
+    explicit MoveLanes(const MoveBounds& move)
+        : distance(splat(move.distance)), touchReach(splat(move.touchReach)),
+          // A move along one axis (a height ray) fills its own grown box: the box test
+          // says it all.
+          clip(move.crossedAxes > 1), vertical(move.vertical) {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = splat(move.low[axis]);
+            high[axis] = splat(move.high[axis]);
+            start[axis] = splat(move.start[axis]);
+            end[axis] = splat(move.end[axis]);
+            inverseStep[axis] = splat(move.inverseStep[axis]);
+            crosses[axis] = move.inverseStep[axis] != 0.0f;
+        }
+    }
+
+    Lanes low[3], high[3], start[3], end[3], inverseStep[3];
+    Lanes distance, touchReach;
+    bool crosses[3];
+    bool clip;
+    bool vertical;
+};
+
+// The box test of mayTouch(), with the same comparisons in the same sense: the lanes
+// whose box the move's grown box misses.
+LaneMask boxesApart(const BoxLanes& boxes, const MoveLanes& move) {
+    LaneMask apart = {};
+    for (int axis = 0; axis < 3; ++axis) {
+        apart |= (move.low[axis] > boxes.high[axis]) | (move.high[axis] < boxes.low[axis]);
+    }
+    return apart;
+}
+
+// The lanes whose box, grown by the move's distance, the segment of the move does not
+// pass through. A centre that keeps farther than that from the box keeps as far from
+// every triangle in it, and the sweeps need it within |reach| (the distance adds a
+// slack for rounding), as the plane test of mayTouch() relies on too.
+LaneMask segmentsMiss(const BoxLanes& boxes, const MoveLanes& move) {
+    Lanes enter = splat(0.0f);
+    Lanes leave = splat(1.0f);
+    LaneMask missed = {};
+    for (int axis = 0; axis < 3; ++axis) {
+        // An axis the move does not cross is settled by the box test.
+        if (!move.crosses[axis]) continue;
+        const Lanes t0 = (boxes.low[axis] - move.distance - move.start[axis]) * move.inverseStep[axis];
+        const Lanes t1 = (boxes.high[axis] + move.distance - move.start[axis]) * move.inverseStep[axis];
+        const LaneMask swapped = t0 > t1;
+        const Lanes first = swapped ? t1 : t0;
+        const Lanes last = swapped ? t0 : t1;
+        enter = enter < first ? first : enter;
+        leave = last < leave ? last : leave;
+        missed |= leave < enter;
+    }
+    return missed;
+}
+
+// The lanes that verticalMoveMayTouch() rules out, by the same sums and comparisons.
+LaneMask outOfVerticalReach(const BoxLanes& boxes, const MoveLanes& move) {
+    const Lanes touch = move.touchReach + boxes.frameError;
+    const Lanes distance = touch < move.distance ? touch : move.distance;
+    return (move.start[0] < boxes.low[0] - distance) | (move.start[0] > boxes.high[0] + distance) |
+           (move.start[2] < boxes.low[2] - distance) | (move.start[2] > boxes.high[2] + distance);
+}
+
+// Every test a node's box (or a triangle's) gets: the lanes the move cannot touch.
+// All lanes at once, without branches: a chain of branches that go either way at
+// random cost more than the comparisons.
+LaneMask boxesOutOfReach(const BoxLanes& boxes, const MoveLanes& move) {
+    LaneMask apart = boxesApart(boxes, move);
+    if (move.clip) apart |= segmentsMiss(boxes, move);
+    if (move.vertical) apart |= outOfVerticalReach(boxes, move);
+    return apart;
+}
+
+// The plane test of mayTouch(), by the same sums: the lanes whose plane the whole move
+// keeps farther than its distance from, on one side.
+LaneMask planesApart(const Lanes (&normal)[3], const Lanes& offset, const MoveLanes& move) {
+    const Lanes startHeight =
+        normal[0] * move.start[0] + normal[1] * move.start[1] + normal[2] * move.start[2] - offset;
+    const Lanes endHeight = normal[0] * move.end[0] + normal[1] * move.end[1] + normal[2] * move.end[2] - offset;
+    const Lanes below = -move.distance;
+    return ((startHeight > move.distance) & (endHeight > move.distance)) |
+           ((startHeight < below) & (endHeight < below));
 }
 
 void growBy(Vector3& low, Vector3& high, const Vector3& otherLow, const Vector3& otherHigh) {
@@ -30,44 +120,20 @@ void growBy(Vector3& low, Vector3& high, const Vector3& otherLow, const Vector3&
     }
 }
 
-// Does the segment of the move pass through the box grown by the move's distance? A
-// centre that keeps farther than that from the box keeps as far from every triangle
-// in it, and the sweeps need it within |reach| (the distance adds a slack for
-// rounding), as the plane test of mayTouch() relies on too.
-bool segmentMeets(const Vector3& low, const Vector3& high, const MoveBounds& move) {
-    float enter = 0.0f;
-    float leave = 1.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-        // An axis the move does not cross is settled by the box test.
-        const float inverse = move.inverseStep[axis];
-        if (inverse == 0.0f) continue;
-        const float s = move.start[axis];
-        float t0 = (low[axis] - move.distance - s) * inverse;
-        float t1 = (high[axis] + move.distance - s) * inverse;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (leave < enter) return false;
-    }
-    return true;
-}
-
-// A move along one axis (a height ray) fills its own grown box: the box test says it all.
-bool clipMatters(const MoveBounds& move) { return move.crossedAxes > 1; }
-
-bool boxMeets(const Vector3& low, const Vector3& high, const MoveBounds& move) {
-    return boxesMeet(low, high, move) && (!clipMatters(move) || segmentMeets(low, high, move));
-}
-
 float centre(const TriangleBounds& triangle, int axis) { return triangle.low[axis] + triangle.high[axis]; }
 
 }  // namespace
 
 void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
     quads.clear();
+    leaves.clear();
+    leafStart.clear();
+    triangleTotal = static_cast<int>(bounds.size());
     order.resize(bounds.size());
-    for (int i = 0; i < static_cast<int>(order.size()); ++i) order[static_cast<size_t>(i)] = i;
-    root = bounds.empty() ? Node{} : buildNode(bounds, 0, static_cast<int>(bounds.size()));
+    for (int i = 0; i < triangleTotal; ++i) order[static_cast<size_t>(i)] = i;
+    top = NodeQuad{};
+    if (triangleTotal > 0) top.child[0] = buildNode(bounds, 0, triangleTotal);
+    leafStart.push_back(triangleTotal);  // where the last leaf ends
     refit(bounds);
 }
 
@@ -94,9 +160,13 @@ int TriangleTree::splitAtMedian(const std::vector<TriangleBounds>& bounds, int b
 
 // Lays out the node over order[begin .. end) and those below it: split in two, and
 // each half in two again unless it is a leaf. Their boxes are fitted afterwards
-// (refit), once the order is final.
-TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
-    if (end - begin <= kLeafSize) return Node::leaf(begin, end - begin);
+// (refit), once the order is final. Leaves come in the order of their triangles.
+std::uint32_t TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end) {
+    if (end - begin <= kLeafSize) {
+        leafStart.push_back(begin);
+        leaves.emplace_back();
+        return leafChild(static_cast<int>(leaves.size()) - 1);
+    }
     const int middle = splitAtMedian(bounds, begin, end);
     int cuts[5];
     int parts = 0;
@@ -109,104 +179,82 @@ TriangleTree::Node TriangleTree::buildNode(const std::vector<TriangleBounds>& bo
     const int quad = static_cast<int>(quads.size());
     quads.emplace_back();
     for (int k = 0; k < parts; ++k) {
-        const Node child = buildNode(bounds, cuts[k], cuts[k + 1]);  // may move `quads`
+        const std::uint32_t child = buildNode(bounds, cuts[k], cuts[k + 1]);  // may move `quads`
         quads[static_cast<size_t>(quad)].child[k] = child;
     }
-    return Node::inner(quad);
+    return innerChild(quad);
 }
 
-TriangleTree::Node TriangleTree::Node::leaf(int first, int count) {
-    Node node;
-    node.packed = static_cast<std::uint32_t>(first) << kCountBits | static_cast<std::uint32_t>(count);
-    return node;
-}
-
-TriangleTree::Node TriangleTree::Node::inner(int quad) { return leaf(quad, 0); }
-
-TriangleTree::Node TriangleTree::Node::unused() {
-    // Below every box and above it at once: every comparison with a move says apart,
-    // and a parent's box grown by it stays as it was.
-    constexpr float kFar = std::numeric_limits<float>::infinity();
-    Node node;
-    node.low = {kFar, kFar, kFar};
-    node.high = {-kFar, -kFar, -kFar};
-    node.packed = ~std::uint32_t{0};
-    return node;
-}
-
-bool TriangleTree::Node::isUnused() const { return packed == ~std::uint32_t{0}; }
-
-void TriangleTree::gatherBounds(const std::vector<TriangleBounds>& bounds) {
-    leafBounds.resize(order.size());  // the same size at every refit: no allocation then
-    for (size_t k = 0; k < order.size(); ++k) leafBounds[k] = bounds[static_cast<size_t>(order[k])];
-}
-
-void TriangleTree::fitLeaf(Node& node) const {
-    const auto first = static_cast<size_t>(node.first());
-    node.low = leafBounds[first].low;
-    node.high = leafBounds[first].high;
-    node.frameError = 0.0f;
-    for (size_t k = first; k < first + static_cast<size_t>(node.count()); ++k) {
-        growBy(node.low, node.high, leafBounds[k].low, leafBounds[k].high);
-        node.frameError = std::max(node.frameError, leafBounds[k].frameError);
+void TriangleTree::gatherLeaves(const std::vector<TriangleBounds>& bounds) {
+    for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        TriangleQuad& lanes = leaves[leaf];
+        lanes = TriangleQuad{};
+        for (int at = leafStart[leaf]; at < leafStart[leaf + 1]; ++at) {
+            const int lane = at - leafStart[leaf];
+            const int i = order[static_cast<size_t>(at)];
+            const TriangleBounds& triangle = bounds[static_cast<size_t>(i)];
+            for (int axis = 0; axis < 3; ++axis) {
+                lanes.boxes.low[axis][lane] = triangle.low[axis];
+                lanes.boxes.high[axis][lane] = triangle.high[axis];
+                lanes.normal[axis][lane] = triangle.normal[axis];
+            }
+            lanes.boxes.frameError[lane] = triangle.frameError;
+            lanes.offset[lane] = triangle.offset;
+            lanes.index[lane] = triangle.degenerate ? -1 : i;
+        }
     }
 }
 
-// A leaf from its triangles, an inner node from its children (fitted already).
-void TriangleTree::fitNode(Node& node) const {
-    if (node.count() > 0) {
-        fitLeaf(node);
-        return;
+void TriangleTree::fitChild(std::uint32_t child, BoxLanes& into, int lane) const {
+    const size_t at = child >> 1;
+    const BoxLanes& below = (child & kLeafFlag) != 0 ? leaves[at].boxes : quads[at].boxes;
+    for (int axis = 0; axis < 3; ++axis) {
+        into.low[axis][lane] = smallestLane(below.low[axis]);
+        into.high[axis][lane] = largestLane(below.high[axis]);
     }
-    const NodeQuad& children = quads[static_cast<size_t>(node.first())];
-    node.low = children.child[0].low;  // the first child is always in use
-    node.high = children.child[0].high;
-    node.frameError = 0.0f;
-    for (const Node& child : children.child) {
-        growBy(node.low, node.high, child.low, child.high);
-        node.frameError = std::max(node.frameError, child.frameError);
-    }
+    into.frameError[lane] = largestLane(below.frameError);
 }
 
 void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
-    gatherBounds(bounds);
-    if (order.empty()) return;
+    gatherLeaves(bounds);
+    if (triangleTotal == 0) return;
     // A quad's children's quads come after it: walking backwards fits them first.
     for (auto quad = quads.rbegin(); quad != quads.rend(); ++quad) {
-        for (Node& child : quad->child) {
-            if (!child.isUnused()) fitNode(child);
+        for (int lane = 0; lane < 4; ++lane) {
+            if (quad->child[lane] != kUnusedChild) fitChild(quad->child[lane], quad->boxes, lane);
         }
     }
-    fitNode(root);
+    fitChild(top.child[0], top.boxes, 0);
 }
 
 void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) const {
     found.clear();
-    const auto meets = [&](const Node& node) {
-        return boxMeets(node.low, node.high, move) &&
-               (!move.vertical || verticalMoveMayTouch(node.low, node.high, node.frameError, move));
-    };
-    if (order.empty() || !meets(root)) return;
-    // Nodes whose box the move meets, their children not yet looked at.
-    const Node* pending[kMaxPending];
+    const MoveLanes lanes(move);
+    // Children whose box the move meets, not yet looked into.
+    std::uint32_t pending[kMaxPending];
     int depth = 0;
-    pending[depth++] = &root;
+    const auto pushMeeting = [&](const NodeQuad& quad) {
+        const LaneMask apart = boxesOutOfReach(quad.boxes, lanes);
+        // A branch per lane, and the child read from where it lies: the processor
+        // guesses the branches and starts on the children's memory before the boxes
+        // are in, which a child picked out by the mask's bits (a data dependence) would
+        // have to wait for. The walk waits on memory more than on anything else.
+        for (int lane = 0; lane < 4; ++lane) {
+            if (apart[lane] == 0 && quad.child[lane] != kUnusedChild) pending[depth++] = quad.child[lane];
+        }
+    };
+    pushMeeting(top);
     while (depth > 0) {
-        const Node& node = *pending[--depth];
-        if (node.count() == 0) {
-            for (const Node& child : quads[static_cast<size_t>(node.first())].child) {
-                if (meets(child)) pending[depth++] = &child;
-            }
+        const std::uint32_t child = pending[--depth];
+        if ((child & kLeafFlag) == 0) {
+            pushMeeting(quads[child >> 1]);
             continue;
         }
-        const auto first = static_cast<size_t>(node.first());
-        for (size_t k = first; k < first + static_cast<size_t>(node.count()); ++k) {
-            const TriangleBounds& triangle = leafBounds[k];
-            if (!triangle.degenerate && mayTouch(triangle, move) &&
-                (!clipMatters(move) || segmentMeets(triangle.low, triangle.high, move)) &&
-                (!move.vertical || verticalMoveMayTouch(triangle.low, triangle.high, triangle.frameError, move))) {
-                found.push_back(order[k]);
-            }
+        const TriangleQuad& leaf = leaves[child >> 1];
+        const LaneMask apart = boxesOutOfReach(leaf.boxes, lanes) | planesApart(leaf.normal, leaf.offset, lanes);
+        for (unsigned kept = laneBits(~apart); kept != 0; kept &= kept - 1) {
+            const int i = leaf.index[__builtin_ctz(kept)];
+            if (i >= 0) found.push_back(i);
         }
     }
     std::sort(found.begin(), found.end());

@@ -9,6 +9,7 @@
 // and their order-dependent sums run as in a scan of the whole mesh.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "physics/MeshCollision.h"
@@ -23,7 +24,7 @@ public:
     void refit(const std::vector<TriangleBounds>& bounds);
 
     // The number of triangles the tree was built over.
-    int triangleCount() const { return static_cast<int>(order.size()); }
+    int triangleCount() const { return triangleTotal; }
 
     // Replaces the contents of `found` with the indices, ascending, of every triangle
     // that mayTouch() keeps for the move (and, for a vertical move, that
@@ -31,45 +32,59 @@ public:
     // indices: then nothing is allocated.
     void collect(const MoveBounds& move, std::vector<int>& found) const;
 
-private:
-    // A leaf's triangle count takes the low bits of a node's packed field; the rest
-    // holds its first triangle (or its quad), up to 2^29.
-    static constexpr unsigned kCountBits = 3;
-    static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
+    // Four floats, or four lane masks (all bits set or none), worked on at once: the
+    // walk tests a node's four children, or a leaf's four triangles, in one go.
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneMask = std::int32_t __attribute__((vector_size(16)));
 
-    // A leaf holds count() > 0 triangles, order[first() .. first() + count()). An inner
-    // node (count() 0) has its two to four children side by side in quads[first()].
-    struct Node {
-        Vector3 low;
-        Vector3 high;
-        float frameError = 0.0f;  // the largest TriangleBounds::frameError below it
-        std::uint32_t packed = 0;  // first() << kCountBits | count()
-
-        static Node leaf(int first, int count);
-        static Node inner(int quad);
-        static Node unused();  // a box no move meets
-        bool isUnused() const;
-        int first() const { return static_cast<int>(packed >> kCountBits); }
-        int count() const { return static_cast<int>(packed & kCountMask); }
+    // Four boxes, one per lane, with the largest TriangleBounds::frameError in each.
+    // A lane left as made has a box below every box and above it at once: every
+    // comparison with a move says apart, and a parent's box grown by it stays as it was.
+    struct BoxLanes {
+        static constexpr float kFar = std::numeric_limits<float>::infinity();
+        Lanes low[3] = {Lanes{kFar, kFar, kFar, kFar}, Lanes{kFar, kFar, kFar, kFar}, Lanes{kFar, kFar, kFar, kFar}};
+        Lanes high[3] = {-Lanes{kFar, kFar, kFar, kFar}, -Lanes{kFar, kFar, kFar, kFar}, -Lanes{kFar, kFar, kFar, kFar}};
+        Lanes frameError = {};
     };
+
+private:
+    // The reference to a child: a quad of nodes (inner) or a leaf's triangle quad.
+    static constexpr std::uint32_t kLeafFlag = 1u;
+    static constexpr std::uint32_t kUnusedChild = ~std::uint32_t{0};
+    static std::uint32_t innerChild(int quad) { return static_cast<std::uint32_t>(quad) << 1; }
+    static std::uint32_t leafChild(int leaf) { return static_cast<std::uint32_t>(leaf) << 1 | kLeafFlag; }
+
     // The children of one node, side by side in two cache lines: a walk looks at all
     // of them, and waits for memory once per level of four-way splits rather than
-    // once per two-way split.
+    // once per two-way split. A lane not in use has a box no move meets.
     struct alignas(64) NodeQuad {
-        Node child[4] = {Node::unused(), Node::unused(), Node::unused(), Node::unused()};
+        BoxLanes boxes;
+        std::uint32_t child[4] = {kUnusedChild, kUnusedChild, kUnusedChild, kUnusedChild};
+    };
+    // A leaf's up to four triangles, their bounds side by side in three cache lines,
+    // in the order of `order` (a walk does not jump about the mesh's own arrays: cache
+    // misses were most of its time). `index` is the triangle's, or -1 for a lane not
+    // in use or a degenerate triangle (never swept); an unused lane's box meets no move.
+    struct alignas(64) TriangleQuad {
+        BoxLanes boxes;
+        Lanes normal[3];
+        Lanes offset;
+        std::int32_t index[4] = {-1, -1, -1, -1};
     };
 
-    Node buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end);
+    std::uint32_t buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end);
     int splitAtMedian(const std::vector<TriangleBounds>& bounds, int begin, int end);
-    void fitLeaf(Node& node) const;
-    void fitNode(Node& node) const;
-    // Copies the triangles' bounds into leaf order.
-    void gatherBounds(const std::vector<TriangleBounds>& bounds);
+    // Copies the triangles' bounds into the leaves' lanes.
+    void gatherLeaves(const std::vector<TriangleBounds>& bounds);
+    // The box around everything below a child, from its quad or leaf (fitted already).
+    void fitChild(std::uint32_t child, BoxLanes& into, int lane) const;
 
-    Node root;
-    std::vector<NodeQuad> quads;  // a node's quad comes before its children's quads
-    std::vector<int> order;       // triangle indices, grouped by leaf
-    // bounds[order[k]] at k: a leaf's triangles lie side by side in memory, so a walk
-    // does not jump about the mesh's own array (cache misses were most of its time).
-    std::vector<TriangleBounds> leafBounds;
+    int triangleTotal = 0;
+    NodeQuad top;                    // lane 0 holds the root (the other lanes are unused)
+    std::vector<NodeQuad> quads;     // a node's quad comes before its children's quads
+    std::vector<TriangleQuad> leaves;
+    // Triangle indices, grouped by leaf: leaf k holds order[leafStart[k] ..
+    // leafStart[k + 1]) in its lanes.
+    std::vector<int> order;
+    std::vector<int> leafStart;
 };

@@ -137,8 +137,10 @@ void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
     refit(bounds);
 }
 
-// Orders order[begin .. end) about its median box centre along the axis where the
-// centres spread most; returns the middle.
+// Orders order[begin .. end) about its median box centre (or the first centre past
+// it that starts a leaf) along the axis where the centres spread most; returns where
+// the second part starts. Full leaves: fewer of them, and no lanes standing empty in
+// the cache lines a walk reads.
 int TriangleTree::splitAtMedian(const std::vector<TriangleBounds>& bounds, int begin, int end) {
     Vector3 low{centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 0),
                 centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 1),
@@ -151,7 +153,8 @@ int TriangleTree::splitAtMedian(const std::vector<TriangleBounds>& bounds, int b
     }
     const Vector3 spread = high - low;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    const int middle = begin + (end - begin) / 2;
+    // The first part a whole number of leaves: every leaf is full but the last one.
+    const int middle = begin + kLeafSize * ((end - begin + 2 * kLeafSize - 1) / (2 * kLeafSize));
     std::nth_element(order.begin() + begin, order.begin() + middle, order.begin() + end, [&](int a, int b) {
         return centre(bounds[static_cast<size_t>(a)], axis) < centre(bounds[static_cast<size_t>(b)], axis);
     });

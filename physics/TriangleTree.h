@@ -16,8 +16,9 @@
 
 class TriangleTree {
 public:
-    // Builds the tree over the triangles' bounds (median splits along the widest
-    // spread of the box centres). Allocates; done when a mesh is made.
+    // Builds the tree over the triangles' bounds (splits at the median, or just past
+    // it, along the widest spread of the box centres). Allocates; done when a mesh is
+    // made.
     void build(const std::vector<TriangleBounds>& bounds);
     // Recomputes every node box from the triangles' bounds after they moved, keeping
     // the tree's shape. Allocates nothing. The bounds must be as many as at build().

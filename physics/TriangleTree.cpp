@@ -127,6 +127,7 @@ float centre(const TriangleBounds& triangle, int axis) { return triangle.low[axi
 void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
     quads.clear();
     leaves.clear();
+    leafPlanes.clear();
     leafStart.clear();
     triangleTotal = static_cast<int>(bounds.size());
     order.resize(bounds.size());
@@ -134,6 +135,7 @@ void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
     top = NodeQuad{};
     if (triangleTotal > 0) top.child[0] = buildNode(bounds, 0, triangleTotal);
     leafStart.push_back(triangleTotal);  // where the last leaf ends
+    leafPlanes.resize(leaves.size());
     refit(bounds);
 }
 
@@ -191,7 +193,9 @@ std::uint32_t TriangleTree::buildNode(const std::vector<TriangleBounds>& bounds,
 void TriangleTree::gatherLeaves(const std::vector<TriangleBounds>& bounds) {
     for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
         TriangleQuad& lanes = leaves[leaf];
+        PlaneQuad& planes = leafPlanes[leaf];
         lanes = TriangleQuad{};
+        planes = PlaneQuad{};
         for (int at = leafStart[leaf]; at < leafStart[leaf + 1]; ++at) {
             const int lane = at - leafStart[leaf];
             const int i = order[static_cast<size_t>(at)];
@@ -199,10 +203,10 @@ void TriangleTree::gatherLeaves(const std::vector<TriangleBounds>& bounds) {
             for (int axis = 0; axis < 3; ++axis) {
                 lanes.boxes.low[axis][lane] = triangle.low[axis];
                 lanes.boxes.high[axis][lane] = triangle.high[axis];
-                lanes.normal[axis][lane] = triangle.normal[axis];
+                planes.normal[axis][lane] = triangle.normal[axis];
             }
             lanes.boxes.frameError[lane] = triangle.frameError;
-            lanes.offset[lane] = triangle.offset;
+            planes.offset[lane] = triangle.offset;
             lanes.index[lane] = triangle.degenerate ? -1 : i;
         }
     }
@@ -253,8 +257,10 @@ void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) cons
             pushMeeting(quads[child >> 1]);
             continue;
         }
-        const TriangleQuad& leaf = leaves[child >> 1];
-        const LaneMask apart = boxesOutOfReach(leaf.boxes, lanes) | planesApart(leaf.normal, leaf.offset, lanes);
+        const size_t at = child >> 1;
+        const TriangleQuad& leaf = leaves[at];
+        LaneMask apart = boxesOutOfReach(leaf.boxes, lanes);
+        if (!move.vertical) apart |= planesApart(leafPlanes[at].normal, leafPlanes[at].offset, lanes);
         for (unsigned kept = laneBits(~apart); kept != 0; kept &= kept - 1) {
             const int i = leaf.index[__builtin_ctz(kept)];
             if (i >= 0) found.push_back(i);

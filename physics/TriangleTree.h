@@ -28,9 +28,14 @@ public:
     int triangleCount() const { return triangleTotal; }
 
     // Replaces the contents of `found` with the indices, ascending, of every triangle
-    // that mayTouch() keeps for the move (and, for a vertical move, that
-    // verticalMoveMayTouch() keeps too). `found` must have room for triangleCount()
-    // indices: then nothing is allocated.
+    // that mayTouch() keeps for the move; for a vertical move, of every triangle that
+    // the box test of mayTouch() and verticalMoveMayTouch() keep. Its plane test is
+    // left out there: a height ray runs through the plane of nearly every triangle it
+    // comes near, and a wall's plane that it keeps away from it keeps as far from
+    // seen from above, where featuresNearVerticalMove() leaves out all the wall's
+    // features. A triangle kept for nothing answers 1.0 from its sweeps, as in the
+    // full scan. `found` must have room for triangleCount() indices: then nothing is
+    // allocated.
     void collect(const MoveBounds& move, std::vector<int>& found) const;
 
     // Four floats, or four lane masks (all bits set or none), worked on at once: the
@@ -62,15 +67,19 @@ private:
         BoxLanes boxes;
         std::uint32_t child[4] = {kUnusedChild, kUnusedChild, kUnusedChild, kUnusedChild};
     };
-    // A leaf's up to four triangles, their bounds side by side in three cache lines,
-    // in the order of `order` (a walk does not jump about the mesh's own arrays: cache
+    // A leaf's up to four triangles, their boxes side by side in two cache lines, in
+    // the order of `order` (a walk does not jump about the mesh's own arrays: cache
     // misses were most of its time). `index` is the triangle's, or -1 for a lane not
     // in use or a degenerate triangle (never swept); an unused lane's box meets no move.
     struct alignas(64) TriangleQuad {
         BoxLanes boxes;
-        Lanes normal[3];
-        Lanes offset;
         std::int32_t index[4] = {-1, -1, -1, -1};
+    };
+    // The planes of a leaf's triangles, lane by lane, in a cache line of their own: a
+    // vertical move does without them (see collect()).
+    struct alignas(64) PlaneQuad {
+        Lanes normal[3] = {};
+        Lanes offset = {};
     };
 
     std::uint32_t buildNode(const std::vector<TriangleBounds>& bounds, int begin, int end);
@@ -84,6 +93,7 @@ private:
     NodeQuad top;                    // lane 0 holds the root (the other lanes are unused)
     std::vector<NodeQuad> quads;     // a node's quad comes before its children's quads
     std::vector<TriangleQuad> leaves;
+    std::vector<PlaneQuad> leafPlanes;  // one per leaf
     // Triangle indices, grouped by leaf: leaf k holds order[leafStart[k] ..
     // leafStart[k + 1]) in its lanes.
     std::vector<int> order;

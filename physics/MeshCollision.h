@@ -76,21 +76,6 @@ struct MoveBounds {
     int crossedAxes = 0;  ///< how many of x, y, z the move changes
 };
 
-// False when no point of the move comes within move.distance of the triangle. Inline:
-// the tree asks it of every triangle in the leaves it reaches.
-inline bool mayTouch(const TriangleBounds& triangle, const MoveBounds& move) {
-    // Every face, edge and corner lies in the box, and in the plane.
-    // All six comparisons at once: branches that go either way at random cost more.
-    if ((move.low.x > triangle.high.x) | (move.high.x < triangle.low.x) | (move.low.y > triangle.high.y) |
-        (move.high.y < triangle.low.y) | (move.low.z > triangle.high.z) | (move.high.z < triangle.low.z)) {
-        return false;
-    }
-    const float startHeight = dot(triangle.normal, move.start) - triangle.offset;
-    const float endHeight = dot(triangle.normal, move.end) - triangle.offset;
-    return !((startHeight > move.distance && endHeight > move.distance) ||
-             (startHeight < -move.distance && endHeight < -move.distance));
-}
-
 // The seven features of a triangle, one bit each: its face, edges 0-2, corners 0-2.
 inline constexpr unsigned kFaceFeature = 1u;
 constexpr unsigned edgeFeature(int k) { return 2u << k; }
@@ -104,7 +89,8 @@ inline constexpr unsigned kEveryFeature = 127u;
 // within the move's reach of the feature as its frames place it, and they place it
 // at most the triangle's frameError (and the rounding of a transform, far below
 // kRoundingPerUnit per unit of the coordinates) from where it is. So the features
-// that keep farther than the sum can be left out; never farther than mayTouch's.
+// that keep farther than the sum can be left out; never farther than the quick
+// reject's distance (see TriangleTree).
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move);
 // How near a vertical move must come, seen from above, to a feature of a triangle
@@ -112,13 +98,4 @@ unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Ve
 // the quick reject's distance.
 inline float verticalTouchDistance(float frameError, const MoveBounds& move) {
     return std::min(move.distance, move.touchReach + frameError);
-}
-
-// The same for whole triangles, from a box around them and the largest frameError
-// among them: false when a vertical move keeps too far from every feature in the box
-// to touch one. Inline: the tree asks it of every node and triangle it reaches.
-inline bool verticalMoveMayTouch(const Vector3& low, const Vector3& high, float frameError, const MoveBounds& move) {
-    const float distance = verticalTouchDistance(frameError, move);
-    return !((move.start.x < low.x - distance) | (move.start.x > high.x + distance) |
-             (move.start.z < low.z - distance) | (move.start.z > high.z + distance));
 }

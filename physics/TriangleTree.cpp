@@ -51,8 +51,8 @@ struct MoveLanes {
     bool vertical;
 };
 
-// The box test of mayTouch(), with the same comparisons in the same sense: the lanes
-// whose box the move's grown box misses.
+// Every face, edge and corner of a triangle lies in its box: the lanes whose box the
+// move's box, grown by its distance, misses.
 LaneMask boxesApart(const BoxLanes& boxes, const MoveLanes& move) {
     LaneMask apart = {};
     for (int axis = 0; axis < 3; ++axis) {
@@ -64,7 +64,7 @@ LaneMask boxesApart(const BoxLanes& boxes, const MoveLanes& move) {
 // The lanes whose box, grown by the move's distance, the segment of the move does not
 // pass through. A centre that keeps farther than that from the box keeps as far from
 // every triangle in it, and the sweeps need it within |reach| (the distance adds a
-// slack for rounding), as the plane test of mayTouch() relies on too.
+// slack for rounding), as the plane test relies on too.
 LaneMask segmentsMiss(const BoxLanes& boxes, const MoveLanes& move) {
     Lanes enter = splat(0.0f);
     Lanes leave = splat(1.0f);
@@ -84,7 +84,9 @@ LaneMask segmentsMiss(const BoxLanes& boxes, const MoveLanes& move) {
     return missed;
 }
 
-// The lanes that verticalMoveMayTouch() rules out, by the same sums and comparisons.
+// The lanes a vertical move keeps too far from, seen from above, to touch a feature
+// in their box: farther than verticalTouchDistance() with the largest frameError
+// among the triangles in the box.
 LaneMask outOfVerticalReach(const BoxLanes& boxes, const MoveLanes& move) {
     const Lanes touch = move.touchReach + boxes.frameError;
     const Lanes distance = touch < move.distance ? touch : move.distance;
@@ -102,7 +104,7 @@ LaneMask boxesOutOfReach(const BoxLanes& boxes, const MoveLanes& move) {
     return apart;
 }
 
-// The plane test of mayTouch(), by the same sums: the lanes whose plane the whole move
+// Every feature of a triangle lies in its plane: the lanes whose plane the whole move
 // keeps farther than its distance from, on one side.
 LaneMask planesApart(const Lanes (&normal)[3], const Lanes& offset, const MoveLanes& move) {
     const Lanes startHeight =

@@ -4,9 +4,11 @@
 // node's box is the exact (component-wise min/max) union of the triangle boxes below
 // it, so a move box that misses a node's box misses every triangle box below it by the
 // very same float comparison: the tree finds exactly the triangles that a scan of all
-// triangle boxes would find (for a vertical move, less those verticalMoveMayTouch()
-// proves out of reach), and hands them over in ascending order so that the sweeps
-// and their order-dependent sums run as in a scan of the whole mesh.
+// triangle boxes would find (less those out of reach of the move's distance, by their
+// plane or, for a vertical move, seen from above), and hands them over in ascending
+// order so that the sweeps and their order-dependent sums run as in a scan of the
+// whole mesh. Every test only ever leaves out triangles whose seven sweeps would all
+// answer 1.0.
 
 #include <cstdint>
 #include <limits>
@@ -28,14 +30,16 @@ public:
     int triangleCount() const { return triangleTotal; }
 
     // Replaces the contents of `found` with the indices, ascending, of every triangle
-    // that mayTouch() keeps for the move; for a vertical move, of every triangle that
-    // the box test of mayTouch() and verticalMoveMayTouch() keep. Its plane test is
-    // left out there: a height ray runs through the plane of nearly every triangle it
-    // comes near, and a wall's plane that it keeps away from it keeps as far from
-    // seen from above, where featuresNearVerticalMove() leaves out all the wall's
-    // features. A triangle kept for nothing answers 1.0 from its sweeps, as in the
-    // full scan. `found` must have room for triangleCount() indices: then nothing is
-    // allocated.
+    // whose box the move's box (grown by its distance) meets, whose plane it comes
+    // within that distance of, and, for a move across more than one axis, whose grown
+    // box the move's segment passes through. A vertical move must also come within
+    // verticalTouchDistance() of the box seen from above, and its plane test is left
+    // out: a height ray runs through the
+    // plane of nearly every triangle it comes near, and a wall's plane that it keeps
+    // away from it keeps as far from seen from above, where featuresNearVerticalMove()
+    // leaves out all the wall's features. A triangle kept for nothing answers 1.0 from
+    // its sweeps, as in the full scan. `found` must have room for triangleCount()
+    // indices: then nothing is allocated.
     void collect(const MoveBounds& move, std::vector<int>& found) const;
 
     // Four floats, or four lane masks (all bits set or none), worked on at once: the

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "physics/FloatLanes.h"
 #include "platform/DebugChannel.h"
 #include "platform/Process.h"
 #include "platform/StandardError.h"
@@ -150,51 +151,60 @@ MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float contactReac
 
 namespace {
 
-// Seen from above: x and z of a point less the move's, as (x, z).
-struct PlanPoint {
-    float x, z;
+// The three corners, sides or turns of a triangle in lanes 0 to 2.
+using Lanes = FloatLanes;
+
+// Points seen from above, x and z less the move's, one per lane.
+struct PlanPoints {
+    Lanes x, z;
 };
 
-PlanPoint planOffset(const Vector3& point, const MoveBounds& move) {
-    return {point.x - move.start.x, point.z - move.start.z};
+Lanes planDot(const PlanPoints& a, const PlanPoints& b) { return a.x * b.x + a.z * b.z; }
+Lanes planCross(const PlanPoints& a, const PlanPoints& b) { return a.x * b.z - a.z * b.x; }
+PlanPoints minus(const PlanPoints& a, const PlanPoints& b) { return {a.x - b.x, a.z - b.z}; }
+
+// Does the segment a-b (offsets from the move's point) come within reach (its square
+// given) of the point? Lane by lane; kept when unsure (NaN).
+LaneMask segmentsNearOrigin(const PlanPoints& a, const PlanPoints& b, float reach2) {
+    const PlanPoints along = minus(b, a);
+    const LaneMask aNearest = !(planDot(a, along) < 0.0f);
+    const LaneMask bNearest = !(planDot(b, along) > 0.0f);
+    const Lanes across = planCross(a, along);  // |along| x the distance
+    const LaneMask lineNear = !(across * across > reach2 * planDot(along, along));
+    return aNearest ? !(planDot(a, a) > reach2) : (bNearest ? !(planDot(b, b) > reach2) : lineNear);
 }
 
-float planDot(const PlanPoint& a, const PlanPoint& b) { return a.x * b.x + a.z * b.z; }
-float planCross(const PlanPoint& a, const PlanPoint& b) { return a.x * b.z - a.z * b.x; }
-
-// Does the segment a-b (offsets from the move's point) come within `distance` of
-// the point? Kept when unsure (NaN).
-bool segmentNearOrigin(const PlanPoint& a, const PlanPoint& b, float distance) {
-    const PlanPoint along{b.x - a.x, b.z - a.z};
-    const float reach2 = distance * distance;
-    if (!(planDot(a, along) < 0.0f)) return !(planDot(a, a) > reach2);   // a is the nearest point
-    if (!(planDot(b, along) > 0.0f)) return !(planDot(b, b) > reach2);   // b is the nearest point
-    const float across = planCross(a, along);                               // |along| x the distance
-    return !(across * across > reach2 * planDot(along, along));
-}
+// The lanes 0 to 2 whose mask is set, as bits 0 to 2.
+unsigned threeLaneBits(const LaneMask& mask) { return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u); }
 
 }  // namespace
 
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move) {
     const float distance = verticalTouchDistance(triangle.frameError, move);
-    const PlanPoint corner[3] = {planOffset(v0, move), planOffset(v1, move), planOffset(v2, move)};
+    const float reach2 = distance * distance;
+    const float x0 = v0.x - move.start.x, x1 = v1.x - move.start.x, x2 = v2.x - move.start.x;
+    const float z0 = v0.z - move.start.z, z1 = v1.z - move.start.z, z2 = v2.z - move.start.z;
+    // Corner k in lane k; edge 0 runs V0-V1, edge 1 V2-V1, edge 2 V2-V0; the next
+    // corner round the outline beside each.
+    const PlanPoints corners{{x0, x1, x2, 0.0f}, {z0, z1, z2, 0.0f}};
+    const PlanPoints edgeStarts{{x0, x2, x2, 0.0f}, {z0, z2, z2, 0.0f}};
+    const PlanPoints edgeEnds{{x1, x1, x0, 0.0f}, {z1, z1, z0, 0.0f}};
+    const PlanPoints nextCorners{{x1, x2, x0, 0.0f}, {z1, z2, z0, 0.0f}};
     unsigned near = 0;
+    const unsigned nearCorners = threeLaneBits(!(planDot(corners, corners) > reach2));
+    const unsigned nearEdges = threeLaneBits(segmentsNearOrigin(edgeStarts, edgeEnds, reach2));
     for (int k = 0; k < 3; ++k) {
-        if (!(planDot(corner[k], corner[k]) > distance * distance)) near |= cornerFeature(k);
+        if ((nearCorners & (1u << k)) != 0) near |= cornerFeature(k);
+        if ((nearEdges & (1u << k)) != 0) near |= edgeFeature(k);
     }
-    // Edge 0 runs V0-V1, edge 1 V2-V1, edge 2 V2-V0.
-    if (segmentNearOrigin(corner[0], corner[1], distance)) near |= edgeFeature(0);
-    if (segmentNearOrigin(corner[2], corner[1], distance)) near |= edgeFeature(1);
-    if (segmentNearOrigin(corner[2], corner[0], distance)) near |= edgeFeature(2);
     if (near != 0) return near | kFaceFeature;  // the face's outline comes near
     // Far from every side: the face only where the point lies within its outline. A
     // point on the line of a flat outline counts as within: kept when unsure.
-    const float turn0 = planCross(PlanPoint{corner[1].x - corner[0].x, corner[1].z - corner[0].z}, corner[0]);
-    const float turn1 = planCross(PlanPoint{corner[2].x - corner[1].x, corner[2].z - corner[1].z}, corner[1]);
-    const float turn2 = planCross(PlanPoint{corner[0].x - corner[2].x, corner[0].z - corner[2].z}, corner[2]);
-    const bool within = (turn0 >= 0.0f && turn1 >= 0.0f && turn2 >= 0.0f) || (turn0 <= 0.0f && turn1 <= 0.0f && turn2 <= 0.0f);
-    return within ? kFaceFeature : 0u;
+    const Lanes turns = planCross(minus(nextCorners, corners), corners);
+    const unsigned ahead = threeLaneBits(turns >= 0.0f);
+    const unsigned behind = threeLaneBits(turns <= 0.0f);
+    return ahead == 7u || behind == 7u ? kFaceFeature : 0u;
 }
 
 float faceSweep(Vector3 s, Vector3 e, const FaceRecord& face, float radius) {

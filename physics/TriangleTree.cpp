@@ -14,7 +14,6 @@ constexpr int kLeafSize = 4;
 constexpr int kMaxPending = 3 * 32 + 1;
 
 using Lanes = TriangleTree::Lanes;
-using LaneMask = TriangleTree::LaneMask;
 using BoxLanes = TriangleTree::BoxLanes;
 
 Lanes splat(float value) { return Lanes{value, value, value, value}; }

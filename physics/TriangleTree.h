@@ -14,6 +14,7 @@
 #include <limits>
 #include <vector>
 
+#include "physics/FloatLanes.h"
 #include "physics/MeshCollision.h"
 
 class TriangleTree {
@@ -42,10 +43,8 @@ public:
     // indices: then nothing is allocated.
     void collect(const MoveBounds& move, std::vector<int>& found) const;
 
-    // Four floats, or four lane masks (all bits set or none), worked on at once: the
-    // walk tests a node's four children, or a leaf's four triangles, in one go.
-    using Lanes = float __attribute__((vector_size(16)));
-    using LaneMask = std::int32_t __attribute__((vector_size(16)));
+    // The walk tests a node's four children, or a leaf's four triangles, in one go.
+    using Lanes = FloatLanes;
 
     // Four boxes, one per lane, with the largest TriangleBounds::frameError in each.
     // A lane left as made has a box below every box and above it at once: every

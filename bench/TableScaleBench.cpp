@@ -3,7 +3,8 @@
 // of 2,000 / 20,000 / 200,000 triangles in one mesh or spread over 20, and on the
 // shipped table with the moves of a recorded play. Each prints its time and the
 // allocations it made per query, step or frame. LevelStart times building a level of
-// a million triangles (their collision frames, the tree) and its height map.
+// a million triangles (their collision frames, the tree) and its height map;
+// PlayfieldStep times the physics step of a ball rolling over the big playfields.
 //
 // Draw modes: 0 = Mesh::draw as the game does it, 1 = every triangle in its own
 // begin/end block, 2 = client-side vertex arrays (one glDrawArrays per mesh).
@@ -23,6 +24,7 @@
 #include "BenchScenes.h"
 #include "game/Game.h"
 #include "game/Mission.h"
+#include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
 #include "support/DirectDrawing.h"
@@ -44,12 +46,12 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Cells for 2,000 / 20,000 / 200,000 / 1,000,000 triangles.
-std::unique_ptr<Level> playfieldOfSize(int triangles, int meshCount) {
+std::unique_ptr<Level> playfieldOfSize(int triangles, int meshCount, Relief relief = Relief::bumpy) {
     switch (triangles) {
-    case 2000: return playfieldLevel(25, 40, meshCount);
-    case 20000: return playfieldLevel(50, 200, meshCount);
-    case 200000: return playfieldLevel(250, 400, meshCount);
-    default: return playfieldLevel(500, 1000, meshCount);
+    case 2000: return playfieldLevel(25, 40, meshCount, relief);
+    case 20000: return playfieldLevel(50, 200, meshCount, relief);
+    case 200000: return playfieldLevel(250, 400, meshCount, relief);
+    default: return playfieldLevel(500, 1000, meshCount, relief);
     }
 }
 
@@ -330,6 +332,61 @@ void LevelStart(benchmark::State& state) {
     }
 }
 
+// A ball rolling over a playfield of range(0) triangles in one mesh, with the two
+// flippers every step asks about at their places, every step timed: median and 99th
+// percentile. The ball is put back at a random place, heading anywhere across the
+// table at up to 20 u/s, every second of play, so that it never leaves the relief.
+// Gravity lies in the table's plane, so the ball keeps its height (its underside at
+// 0.29) and meets the relief only where it rises higher. range(1): 0 = bumpy relief,
+// where a finer grid means sharper bumps and more bounces per step, each asking about
+// more triangles; 1 = rolling hills whose tops reach 0.3, across which the ball slides
+// facet by facet, a sub-step for each, so a finer grid means more sub-steps.
+void PlayfieldStep(benchmark::State& state) {
+    ensureGlContext();
+    const Relief relief = state.range(1) == 0 ? Relief::bumpy : Relief::rolling;
+    const std::unique_ptr<Level> level = playfieldOfSize(static_cast<int>(state.range(0)), 1, relief);
+    fixture::addLeftFlipper(*level);
+    fixture::addRightFlipper(*level);
+    const ScopedTempDir folder;  // no height file here: binding casts the height map
+    DebugCapture quiet;
+    Ball ball{{5.5f, 0.5f, -10.0f}, {}, kBallRadius};
+    World world{ball};
+    world.bindLevel(*level);
+    constexpr int kSteps = 60 * 30;
+    constexpr int kStepsPerThrow = 30;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(1.0f, 10.0f);
+    std::uniform_real_distribution<float> z(-19.0f, -1.0f);
+    std::uniform_real_distribution<float> speed(-20.0f, 20.0f);
+    std::vector<double> micros;
+    micros.reserve(kSteps);
+    std::uint64_t allocations = 0;
+    int cappedSteps = 0;
+    for (auto _ : state) {
+        micros.clear();
+        cappedSteps = 0;
+        for (int s = 0; s < kSteps; ++s) {
+            if (s % kStepsPerThrow == 0) {
+                ball.setPosition({x(random), 0.5f, z(random)});
+                ball.setVelocity({speed(random), 0.0f, speed(random)});
+            }
+            const std::uint64_t allocationsBefore = allocationCount();
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(world.step(kGameStep));
+            micros.push_back(secondsSince(start) * 1e6);
+            allocations += allocationCount() - allocationsBefore;
+            if (world.subStepCapReached()) ++cappedSteps;
+            quiet.clear();
+        }
+    }
+    state.counters["allocs/step"] = static_cast<double>(allocations) / kSteps;
+    // Steps that used up their sub-steps: a ball sliding over many small facets.
+    state.counters["capped_share"] = static_cast<double>(cappedSteps) / kSteps;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+
 }  // namespace
 
 BENCHMARK(Sweeps)->ArgsProduct({{2000, 20000, 200000}, {1, 20}});
@@ -340,5 +397,6 @@ BENCHMARK(ShippedTableRays);
 BENCHMARK(ShippedTableHeightMap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedTableStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedFlipperTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelStart)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(PlayfieldStep)->ArgsProduct({{20000, 200000, 1000000}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,5 @@
 #include "BenchScenes.h"
 
-#include <cmath>
 #include <random>
 
 #include "physics/World.h"
@@ -13,34 +12,23 @@ constexpr float kBumpHeight = 0.3f;  // units: the playfield's random relief
 constexpr int kMoves = 4096;
 }  // namespace
 
-std::unique_ptr<Level> playfieldLevel(int cellsX, int cellsZ, int meshCount, Relief relief) {
+std::unique_ptr<Level> playfieldLevel(int cellsX, int cellsZ, int meshCount) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> bump(0.0f, kBumpHeight);
-    auto point = [&](int i, int k) {
-        const float x = 11.0f * static_cast<float>(i) / static_cast<float>(cellsX);
-        const float z = -20.0f * static_cast<float>(k) / static_cast<float>(cellsZ);
-        return Vector3{x, 0.0f, z};
-    };
     std::vector<float> heights(static_cast<size_t>((cellsX + 1) * (cellsZ + 1)));
-    for (int k = 0; k <= cellsZ; ++k) {
-        for (int i = 0; i <= cellsX; ++i) {
-            const Vector3 at = point(i, k);
-            heights[static_cast<size_t>(k * (cellsX + 1) + i)] =
-                relief == Relief::bumpy ? bump(random) : 0.5f * kBumpHeight * (1.0f + std::sin(at.x) * std::cos(at.z));
-        }
-    }
-    auto corner = [&](int i, int k) {
-        Vector3 at = point(i, k);
-        at.y = heights[static_cast<size_t>(k * (cellsX + 1) + i)];
-        return at;
+    for (float& h : heights) h = bump(random);
+    auto point = [&](int i, int k) {
+        return Vector3{11.0f * static_cast<float>(i) / static_cast<float>(cellsX),
+                       heights[static_cast<size_t>(k * (cellsX + 1) + i)],
+                       -20.0f * static_cast<float>(k) / static_cast<float>(cellsZ)};
     };
     auto level = std::make_unique<Level>();
     for (int band = 0; band < meshCount; ++band) {
         TriangleList triangles;
         for (int k = band * cellsZ / meshCount; k < (band + 1) * cellsZ / meshCount; ++k) {
             for (int i = 0; i < cellsX; ++i) {
-                triangles.push_back(std::make_unique<Triangle>(corner(i, k), corner(i, k + 1), corner(i + 1, k)));
-                triangles.push_back(std::make_unique<Triangle>(corner(i + 1, k), corner(i, k + 1), corner(i + 1, k + 1)));
+                triangles.push_back(std::make_unique<Triangle>(point(i, k), point(i, k + 1), point(i + 1, k)));
+                triangles.push_back(std::make_unique<Triangle>(point(i + 1, k), point(i, k + 1), point(i + 1, k + 1)));
             }
         }
         level->meshes.push_back(std::make_unique<Mesh>(std::move(triangles), nullptr, "band", band));

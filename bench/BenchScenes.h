@@ -14,15 +14,11 @@ struct Move {
     float radius;
 };
 
-// The playfield's heights at its grid points: random (0 to 0.3 at every point, so the
-// finer the grid the sharper the bumps), or rolling hills of the same height about
-// three units across, which a finer grid only draws more smoothly.
-enum class Relief { bumpy, rolling };
-
-// A playfield (x 0..11, z 0..-20) of cellsX x cellsZ cells, two triangles each, every
-// triangle facing up; the rows of cells are dealt out in `meshCount` bands of one plain
-// mesh each, and an orientation mesh comes last.
-std::unique_ptr<Level> playfieldLevel(int cellsX, int cellsZ, int meshCount, Relief relief = Relief::bumpy);
+// A playfield (x 0..11, z 0..-20) of cellsX x cellsZ cells, two triangles each, with
+// random heights (0 to 0.3) at the grid points, every triangle facing up; the rows of
+// cells are dealt out in `meshCount` bands of one plain mesh each, and an orientation
+// mesh comes last. Needs the GL context.
+std::unique_ptr<Level> playfieldLevel(int cellsX, int cellsZ, int meshCount);
 
 // 4,096 ball moves 1.5 units long, anywhere over the table, from touching the relief
 // to well above it.

@@ -46,12 +46,12 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Cells for 2,000 / 20,000 / 200,000 / 1,000,000 triangles.
-std::unique_ptr<Level> playfieldOfSize(int triangles, int meshCount, Relief relief = Relief::bumpy) {
+std::unique_ptr<Level> playfieldOfSize(int triangles, int meshCount) {
     switch (triangles) {
-    case 2000: return playfieldLevel(25, 40, meshCount, relief);
-    case 20000: return playfieldLevel(50, 200, meshCount, relief);
-    case 200000: return playfieldLevel(250, 400, meshCount, relief);
-    default: return playfieldLevel(500, 1000, meshCount, relief);
+    case 2000: return playfieldLevel(25, 40, meshCount);
+    case 20000: return playfieldLevel(50, 200, meshCount);
+    case 200000: return playfieldLevel(250, 400, meshCount);
+    default: return playfieldLevel(500, 1000, meshCount);
     }
 }
 
@@ -337,14 +337,12 @@ void LevelStart(benchmark::State& state) {
 // percentile. The ball is put back at a random place, heading anywhere across the
 // table at up to 20 u/s, every second of play, so that it never leaves the relief.
 // Gravity lies in the table's plane, so the ball keeps its height (its underside at
-// 0.29) and meets the relief only where it rises higher. range(1): 0 = bumpy relief,
-// where a finer grid means sharper bumps and more bounces per step, each asking about
-// more triangles; 1 = rolling hills whose tops reach 0.3, across which the ball slides
-// facet by facet, a sub-step for each, so a finer grid means more sub-steps.
+// 0.29) and meets only the bumps that rise higher: the finer the grid, the sharper the
+// bumps, the more bounces a step makes and the more triangles each bounce asks about.
+// bench/million_triangles.sh measures a level as a player meets it.
 void PlayfieldStep(benchmark::State& state) {
     ensureGlContext();
-    const Relief relief = state.range(1) == 0 ? Relief::bumpy : Relief::rolling;
-    const std::unique_ptr<Level> level = playfieldOfSize(static_cast<int>(state.range(0)), 1, relief);
+    const std::unique_ptr<Level> level = playfieldOfSize(static_cast<int>(state.range(0)), 1);
     fixture::addLeftFlipper(*level);
     fixture::addRightFlipper(*level);
     const ScopedTempDir folder;  // no height file here: binding casts the height map
@@ -380,7 +378,7 @@ void PlayfieldStep(benchmark::State& state) {
         }
     }
     state.counters["allocs/step"] = static_cast<double>(allocations) / kSteps;
-    // Steps that used up their sub-steps: a ball sliding over many small facets.
+    // Steps that used up their sub-steps: a ball wedged between bumps.
     state.counters["capped_share"] = static_cast<double>(cappedSteps) / kSteps;
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
@@ -399,4 +397,4 @@ BENCHMARK(ShippedTableStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedFlipperTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelStart)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(PlayfieldStep)->ArgsProduct({{20000, 200000, 1000000}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayfieldStep)->Arg(20000)->Arg(200000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -136,7 +136,7 @@ struct ShippedTable {
 
     // One game step with random flipper presses; a ball at rest on the plate is
     // launched. Records the step's moves (the first heading and every piece of path).
-    StepResult step(std::mt19937& random, std::vector<Move>* moves) {
+    const StepResult& step(std::mt19937& random, std::vector<Move>* moves) {
         constexpr unsigned kToggleChance = 15;  // percent per step
         if (random() % 100 < kToggleChance) leftHeld = !leftHeld;
         if (random() % 100 < kToggleChance) rightHeld = !rightHeld;
@@ -145,7 +145,7 @@ struct ShippedTable {
         World& world = game.world();
         const Ball& ball = world.ball();
         if (moves != nullptr) moves->push_back({ball.position(), ball.position() + kGameStep * ball.velocity(), kBallRadius});
-        StepResult result = world.step(kGameStep);
+        const StepResult& result = world.step(kGameStep);
         game.applyStep(result);
         if (moves != nullptr) {
             for (const Segment& piece : result.segments) moves->push_back({piece.from, piece.to, kBallRadius});
@@ -218,7 +218,6 @@ void ShippedTableStep(benchmark::State& state) {
             if (left.tip() != leftTip || right.tip() != rightTip) turnMicros.push_back(micros.back());
         }
     }
-    // A step's result holds its pieces of path in a vector: those are its allocations.
     state.counters["allocs/step"] = static_cast<double>(allocations) / kPlaySteps;
     std::sort(micros.begin(), micros.end());
     std::sort(turnMicros.begin(), turnMicros.end());

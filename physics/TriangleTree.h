@@ -35,12 +35,11 @@ public:
     // within that distance of, and, for a move across more than one axis, whose grown
     // box the move's segment passes through. A vertical move must also come within
     // verticalTouchDistance() of the box seen from above, and its plane test is left
-    // out: a height ray runs through the
-    // plane of nearly every triangle it comes near, and a wall's plane that it keeps
-    // away from it keeps as far from seen from above, where featuresNearVerticalMove()
-    // leaves out all the wall's features. A triangle kept for nothing answers 1.0 from
-    // its sweeps, as in the full scan. `found` must have room for triangleCount()
-    // indices: then nothing is allocated.
+    // out: a height ray runs through the plane of nearly every triangle it comes
+    // near, and a wall's plane that it keeps away from it keeps as far from seen from
+    // above, where featuresNearVerticalMove() leaves out all the wall's features. A
+    // triangle kept for nothing answers 1.0 from its sweeps, as in the full scan.
+    // `found` must have room for triangleCount() indices: then nothing is allocated.
     void collect(const MoveBounds& move, std::vector<int>& found) const;
 
     // The walk tests a node's four children, or a leaf's four triangles, in one go.

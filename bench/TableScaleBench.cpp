@@ -3,7 +3,8 @@
 // of 2,000 / 20,000 / 200,000 triangles in one mesh or spread over 20, and on the
 // shipped table with the moves of a recorded play. Each prints its time and the
 // allocations it made per query, step or frame. LevelStart times building a level of
-// a million triangles (their collision frames, the tree) and its height map.
+// a million triangles (their collision frames, the tree) and its height map;
+// PlayfieldStep times the physics step of a ball rolling over the big playfields.
 //
 // Draw modes: 0 = Mesh::draw as the game does it, 1 = every triangle in its own
 // begin/end block, 2 = client-side vertex arrays (one glDrawArrays per mesh).
@@ -23,6 +24,7 @@
 #include "BenchScenes.h"
 #include "game/Game.h"
 #include "game/Mission.h"
+#include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
 #include "support/DirectDrawing.h"
@@ -134,7 +136,7 @@ struct ShippedTable {
 
     // One game step with random flipper presses; a ball at rest on the plate is
     // launched. Records the step's moves (the first heading and every piece of path).
-    StepResult step(std::mt19937& random, std::vector<Move>* moves) {
+    const StepResult& step(std::mt19937& random, std::vector<Move>* moves) {
         constexpr unsigned kToggleChance = 15;  // percent per step
         if (random() % 100 < kToggleChance) leftHeld = !leftHeld;
         if (random() % 100 < kToggleChance) rightHeld = !rightHeld;
@@ -143,7 +145,7 @@ struct ShippedTable {
         World& world = game.world();
         const Ball& ball = world.ball();
         if (moves != nullptr) moves->push_back({ball.position(), ball.position() + kGameStep * ball.velocity(), kBallRadius});
-        StepResult result = world.step(kGameStep);
+        const StepResult& result = world.step(kGameStep);
         game.applyStep(result);
         if (moves != nullptr) {
             for (const Segment& piece : result.segments) moves->push_back({piece.from, piece.to, kBallRadius});
@@ -216,7 +218,6 @@ void ShippedTableStep(benchmark::State& state) {
             if (left.tip() != leftTip || right.tip() != rightTip) turnMicros.push_back(micros.back());
         }
     }
-    // A step's result holds its pieces of path in a vector: those are its allocations.
     state.counters["allocs/step"] = static_cast<double>(allocations) / kPlaySteps;
     std::sort(micros.begin(), micros.end());
     std::sort(turnMicros.begin(), turnMicros.end());
@@ -330,6 +331,59 @@ void LevelStart(benchmark::State& state) {
     }
 }
 
+// A ball rolling over a playfield of range(0) triangles in one mesh, with the two
+// flippers every step asks about at their places, every step timed: median and 99th
+// percentile. The ball is put back at a random place, heading anywhere across the
+// table at up to 20 u/s, every second of play, so that it never leaves the relief.
+// Gravity lies in the table's plane, so the ball keeps its height (its underside at
+// 0.29) and meets only the bumps that rise higher: the finer the grid, the sharper the
+// bumps, the more bounces a step makes and the more triangles each bounce asks about.
+// bench/million_triangles.sh measures a level as a player meets it.
+void PlayfieldStep(benchmark::State& state) {
+    ensureGlContext();
+    const std::unique_ptr<Level> level = playfieldOfSize(static_cast<int>(state.range(0)), 1);
+    fixture::addLeftFlipper(*level);
+    fixture::addRightFlipper(*level);
+    const ScopedTempDir folder;  // no height file here: binding casts the height map
+    DebugCapture quiet;
+    Ball ball{{5.5f, 0.5f, -10.0f}, {}, kBallRadius};
+    World world{ball};
+    world.bindLevel(*level);
+    constexpr int kSteps = 60 * 30;
+    constexpr int kStepsPerThrow = 30;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(1.0f, 10.0f);
+    std::uniform_real_distribution<float> z(-19.0f, -1.0f);
+    std::uniform_real_distribution<float> speed(-20.0f, 20.0f);
+    std::vector<double> micros;
+    micros.reserve(kSteps);
+    std::uint64_t allocations = 0;
+    int cappedSteps = 0;
+    for (auto _ : state) {
+        micros.clear();
+        cappedSteps = 0;
+        for (int s = 0; s < kSteps; ++s) {
+            if (s % kStepsPerThrow == 0) {
+                ball.setPosition({x(random), 0.5f, z(random)});
+                ball.setVelocity({speed(random), 0.0f, speed(random)});
+            }
+            const std::uint64_t allocationsBefore = allocationCount();
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(world.step(kGameStep));
+            micros.push_back(secondsSince(start) * 1e6);
+            allocations += allocationCount() - allocationsBefore;
+            if (world.subStepCapReached()) ++cappedSteps;
+            quiet.clear();
+        }
+    }
+    state.counters["allocs/step"] = static_cast<double>(allocations) / kSteps;
+    // Steps that used up their sub-steps: a ball wedged between bumps.
+    state.counters["capped_share"] = static_cast<double>(cappedSteps) / kSteps;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+
 }  // namespace
 
 BENCHMARK(Sweeps)->ArgsProduct({{2000, 20000, 200000}, {1, 20}});
@@ -340,5 +394,6 @@ BENCHMARK(ShippedTableRays);
 BENCHMARK(ShippedTableHeightMap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedTableStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShippedFlipperTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(Draw)->ArgsProduct({{0, 200000}, {0, 1, 2}})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelStart)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(PlayfieldStep)->Arg(20000)->Arg(200000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -33,7 +33,7 @@ Game::Game()
 
 void Game::update(float dt) {
     const TableMoment before = tableMoment();
-    const StepResult result = theWorld->step(dt);
+    const StepResult& result = theWorld->step(dt);
     applyStep(result);
     sounds.stepped(before, tableMoment(), result, dt, over);
 }

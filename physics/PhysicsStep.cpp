@@ -1,8 +1,8 @@
 // The physics step: the flippers move and may strike the ball, gravity acts, then the
 // ball travels in straight sub-steps, stopping just short of the earliest contact each
 // time and letting the touched meshes answer with a new velocity. Cost per sub-step:
-// one query per mesh plus one re-query per contact of the cluster; the only
-// allocations are the result's segments (the contact list reuses its buffer).
+// one query per mesh plus one re-query per contact of the cluster; no allocation (the
+// contact list and the result's segments reuse their room).
 
 #include "physics/World.h"
 
@@ -17,11 +17,17 @@ constexpr float kFlipperRatioFactor = 0.033333335f;  // 1/30 per unit of hit ang
 // forever; after this many sub-steps the rest of the step's time is dropped.
 constexpr int kMaxSubSteps = 64;
 constexpr float kNoContact = 1.0f;                   // contact fraction that means none
+// Pieces of path a step can record: one per flipper turn's push, one per sub-step's
+// contact and two per sub-step's check of the flippers, and the last check and piece.
+constexpr size_t kMostSegments = 2 + 3 * kMaxSubSteps + 3;
 
 }  // namespace
 
-StepResult World::step(float dt) {
-    StepResult result;
+const StepResult& World::step(float dt) {
+    StepResult& result = lastStep;
+    result.points = 0;
+    result.segments.clear();
+    result.segments.reserve(kMostSegments);  // once: then the room stays
 
     const FlipperHit leftHit = stepLeftFlipper();
     const FlipperHit rightHit = stepRightFlipper();

@@ -28,7 +28,8 @@ public:
     void bindLevel(const Level& level);
 
     // One physics step of dt seconds: flippers, gravity, sub-steps against every mesh.
-    StepResult step(float dt);
+    // The result is the world's own, good until the next step: a step allocates nothing.
+    const StepResult& step(float dt);
 
     // The ball (when drawBall), then every mesh in table order.
     void draw(bool drawBall) const;
@@ -112,4 +113,5 @@ private:
     bool resetRequested = false;
     std::vector<float> heights;             // [layer][i][j], 2 x 111 x 201
     std::vector<CollisionInfo> contacts;    // the current sub-step's cluster, oldest first; reused
+    StepResult lastStep;                    // the last step's path; its room is reused
 };

@@ -397,7 +397,9 @@ private:
         lineNumber = nextLineNumber;
         chunk.clear();
         int c = 0;
-        while (chunk.size() < kLineCapacity && (c = std::getc(file)) != EOF) {
+        // The file is this reader's alone: no lock to take per character (a level of a
+        // million triangles has some 27 million of them).
+        while (chunk.size() < kLineCapacity && (c = getc_unlocked(file)) != EOF) {
             chunk.push_back(static_cast<char>(c));
             if (c == '\n') {
                 ++nextLineNumber;

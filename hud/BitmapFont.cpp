@@ -16,6 +16,11 @@ constexpr int kGlyphCount = 96;
 // One line of HUD text: 255 characters and the terminator. Longer text is cut.
 constexpr int kLineBufferSize = 256;
 
+// The glyph quads held for drawing at once: a screenful of HUD lines, and more than
+// one line can have. More are drawn as the room runs out, in the order printed.
+constexpr std::size_t kHeldQuads = 1024;
+static_assert(kHeldQuads >= kLineBufferSize);
+
 // glBitmap puts a bitmap's lower left corner on the pixel below and left of the raster
 // position less the bitmap's origin, after adding this much: a position a rounding
 // error short of a pixel's corner counts as on it.
@@ -132,6 +137,7 @@ bool BitmapFont::create(const char* face, int pixelHeight) {
     for (int i = 0; i < kGlyphCount; ++i) unpackGlyph(glyphs[static_cast<std::size_t>(i)], places[i].left, width, texels);
     textureWidth = width;
     textureHeight = height;
+    quads.reserve(kHeldQuads);
     // Loaded even when the texture's last font stood where this one stands.
     fontInTexture = nullptr;
     holdGlyphsInTexture();
@@ -165,8 +171,8 @@ void BitmapFont::print(const char* format, ...) {
     float rasterColour[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
     glGetFloatv(GL_CURRENT_RASTER_COLOR, rasterColour);
-    holdGlyphsInTexture();
-    drawGlyphs(text, length, raster, rasterColour);
+    keepGlyphQuads(text, length, raster, rasterColour);
+    if (!holdingPrints) drawGlyphQuads();
 }
 
 void BitmapFont::holdGlyphsInTexture() const {
@@ -175,10 +181,41 @@ void BitmapFont::holdGlyphsInTexture() const {
     fontInTexture = this;
 }
 
+// The glyphs' quads of one line: where glBitmap puts each bitmap, with the line's
+// raster colour and depth.
+void BitmapFont::keepGlyphQuads(const char* text, int length, const float raster[4], const float rasterColour[4]) {
+    // Window depth z in 0..1 is eye depth 1 - 2z under the orthographic -1..1 range.
+    const float depth = 1.0f - 2.0f * raster[2];
+    const float texelWidth = 1.0f / static_cast<float>(textureWidth);
+    const float texelHeight = 1.0f / static_cast<float>(textureHeight);
+    float penX = raster[0];
+    const float penY = raster[1];
+    for (int i = 0; i < length; ++i) {
+        const int glyph = static_cast<unsigned char>(text[i]) - kFirstCharacter;
+        const GlyphPlace& place = places[glyph];
+        if (place.width > 0 && place.height > 0) {
+            if (quads.size() == quads.capacity()) drawGlyphQuads();
+            GlyphQuad& quad = quads.emplace_back();
+            quad.left = std::floor(penX + kBitmapEpsilon - place.originX);
+            quad.bottom = std::floor(penY + kBitmapEpsilon - place.originY);
+            quad.right = quad.left + static_cast<float>(place.width);
+            quad.top = quad.bottom + static_cast<float>(place.height);
+            quad.depth = depth;
+            quad.s0 = static_cast<float>(place.left) * texelWidth;
+            quad.s1 = static_cast<float>(place.left + place.width) * texelWidth;
+            quad.t1 = static_cast<float>(place.height) * texelHeight;
+            std::copy(rasterColour, rasterColour + 4, quad.colour);
+        }
+        penX += advances[glyph];
+    }
+}
+
 // The glyphs' fragments as glBitmap makes them: on the bitmap's set pixels only, in
 // the raster colour unlit and untextured, at the raster position's depth; the state
 // the quads need is put back afterwards.
-void BitmapFont::drawGlyphs(const char* text, int length, const float raster[4], const float rasterColour[4]) const {
+void BitmapFont::drawGlyphQuads() {
+    if (quads.empty()) return;
+    holdGlyphsInTexture();
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
@@ -190,39 +227,29 @@ void BitmapFont::drawGlyphs(const char* text, int length, const float raster[4],
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kSetThreshold);
     beginWindowCoordinates();
-    glColor4fv(rasterColour);
-    // Window depth z in 0..1 is eye depth 1 - 2z under the orthographic -1..1 range.
-    const float depth = 1.0f - 2.0f * raster[2];
-    const float texelWidth = 1.0f / static_cast<float>(textureWidth);
-    const float texelHeight = 1.0f / static_cast<float>(textureHeight);
-    float penX = raster[0];
-    const float penY = raster[1];
     glBegin(GL_QUADS);
-    for (int i = 0; i < length; ++i) {
-        const int glyph = static_cast<unsigned char>(text[i]) - kFirstCharacter;
-        const GlyphPlace& place = places[glyph];
-        if (place.width > 0 && place.height > 0) {
-            const float left = std::floor(penX + kBitmapEpsilon - place.originX);
-            const float bottom = std::floor(penY + kBitmapEpsilon - place.originY);
-            const float right = left + static_cast<float>(place.width);
-            const float top = bottom + static_cast<float>(place.height);
-            const float s0 = static_cast<float>(place.left) * texelWidth;
-            const float s1 = static_cast<float>(place.left + place.width) * texelWidth;
-            const float t1 = static_cast<float>(place.height) * texelHeight;
-            glTexCoord2f(s0, 0.0f);
-            glVertex3f(left, bottom, depth);
-            glTexCoord2f(s1, 0.0f);
-            glVertex3f(right, bottom, depth);
-            glTexCoord2f(s1, t1);
-            glVertex3f(right, top, depth);
-            glTexCoord2f(s0, t1);
-            glVertex3f(left, top, depth);
-        }
-        penX += advances[glyph];
+    for (const GlyphQuad& quad : quads) {
+        glColor4fv(quad.colour);
+        glTexCoord2f(quad.s0, 0.0f);
+        glVertex3f(quad.left, quad.bottom, quad.depth);
+        glTexCoord2f(quad.s1, 0.0f);
+        glVertex3f(quad.right, quad.bottom, quad.depth);
+        glTexCoord2f(quad.s1, quad.t1);
+        glVertex3f(quad.right, quad.top, quad.depth);
+        glTexCoord2f(quad.s0, quad.t1);
+        glVertex3f(quad.left, quad.top, quad.depth);
     }
     glEnd();
     endWindowCoordinates();
     glPopAttrib();
+    quads.clear();
+}
+
+void BitmapFont::holdPrints() { holdingPrints = true; }
+
+void BitmapFont::drawHeldPrints() {
+    holdingPrints = false;
+    drawGlyphQuads();
 }
 
 float BitmapFont::textWidth(const char* text) const {
@@ -241,4 +268,5 @@ void BitmapFont::destroy() {
         fontInTexture = nullptr;
     }
     texels.clear();
+    quads.clear();
 }

@@ -31,6 +31,14 @@ public:
     // lighting is on); text from a position outside the view draws nothing.
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // From holdPrints() on, print() keeps the glyph quads of its lines, and
+    // drawHeldPrints() draws them all, in the order printed, in one run of quads:
+    // the same pixels as drawing each line as it is printed, without setting the
+    // quads' state up again for every line (a few microseconds a line in the
+    // software renderer). Nothing else may draw between the two where the lines fall.
+    void holdPrints();
+    void drawHeldPrints();
+
     // Drops the glyphs (and empties the texture when it holds them).
     void destroy();
 
@@ -59,7 +67,21 @@ private:
         float originY = 0.0f;
     };
 
-    void drawGlyphs(const char* text, int length, const float raster[4], const float rasterColour[4]) const;
+    // A glyph's quad in window coordinates, with its texels and its line's colour.
+    struct GlyphQuad {
+        float left = 0.0f;
+        float bottom = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float depth = 0.0f;
+        float s0 = 0.0f;
+        float s1 = 0.0f;
+        float t1 = 0.0f;
+        float colour[4] = {};
+    };
+
+    void keepGlyphQuads(const char* text, int length, const float raster[4], const float rasterColour[4]);
+    void drawGlyphQuads();
     void holdGlyphsInTexture() const;
 
     // The glyphs' texels, one byte each (0 or 255), rows bottom first; empty: no glyphs.
@@ -67,4 +89,7 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     GlyphPlace places[96] = {};
+    // The quads printed and not yet drawn; room for them is made once, in create().
+    std::vector<GlyphQuad> quads;
+    bool holdingPrints = false;
 };

@@ -111,6 +111,8 @@ void Game::drawHud() {
 
 void Game::drawHud(const HudInput& input) {
     beginOverlay();
+    // The lines are drawn together; the gauge, drawn after them, may stand over them.
+    font.holdPrints();
     setColour(font, kWhite);
     placeAt(font, kRightColumn, 0.45f);
     font.print("Player: %s", thePlayer.name());
@@ -145,6 +147,7 @@ void Game::drawHud(const HudInput& input) {
     }
     placeAt(font, kRightColumn, -0.6f);
     font.print("Launcher:");
+    font.drawHeldPrints();
     drawGauge(input);
     endOverlay();
 }

@@ -94,6 +94,25 @@ struct Colour {
     float r, g, b;
 };
 
+struct PlacedLine {
+    std::string text;
+    float x, y;
+    Colour colour;
+};
+
+// The HUD's own lines at their places and in their colours, and a colour between.
+const std::vector<PlacedLine>& hudLines() {
+    static const std::vector<PlacedLine> lines = {
+        {"Player: Player 1", 0.65f, 0.45f, {1, 1, 1}},   {"Score: 123456", 0.65f, 0.35f, {1, 1, 1}},
+        {"Top Scores:", 0.65f, 0.05f, {1, 1, 1}},        {"2. 90210", 0.65f, -0.15f, {1, 1, 1}},
+        {"Mission Status: ", -1.0f, 0.25f, {1, 1, 1}},   {"Q - Quit Game", -1.0f, 0.59f, {1, 1, 1}},
+        {"Z, / - Tilt", -1.0f, 0.17f, {1, 1, 1}},        {"WARNING", 0.65f, -0.425f, {1, 1, 0}},
+        {"TILTED!", 0.65f, -0.5f, {1, 0, 0}},            {"NEW TOP SCORE!!!", 0.6123f, -0.35f, {1, 1, 0}},
+        {"Paused", -0.0765f, -0.02f, {1, 1, 1}},         {"Launcher:", 0.65f, -0.6f, {0.3f, 0.6f, 0.9f}},
+    };
+    return lines;
+}
+
 class GlyphDrawing : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -110,6 +129,12 @@ protected:
     // Both ways on one cleared view each, in the HUD's state: identity matrices, no
     // depth test, the colour material on, and lit when the parameter says so.
     void expectSamePixels(const std::string& text, const Colour& colour) {
+        expectSamePixels({{text, font.positionX, font.positionY, colour}}, false);
+    }
+
+    // The lines in turn on one view each way; held: the font keeps them all and
+    // draws them together afterwards, as the HUD does.
+    void expectSamePixels(const std::vector<PlacedLine>& lines, bool held) {
         const GameView view;
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         if (!GetParam()) glDisable(GL_LIGHTING);
@@ -120,18 +145,27 @@ protected:
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        font.colour[0] = colour.r;
-        font.colour[1] = colour.g;
-        font.colour[2] = colour.b;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        lists->print(font, text);
+        for (const PlacedLine& line : lines) lists->print(placeFont(line), line.text);
         const std::vector<unsigned char> expected = frame();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        font.print("%s", text.c_str());
+        if (held) font.holdPrints();
+        for (const PlacedLine& line : lines) placeFont(line).print("%s", line.text.c_str());
+        if (held) font.drawHeldPrints();
         const std::vector<unsigned char> drawn = frame();
         glPopAttrib();
         ASSERT_GT(litPixels(expected), 0);
-        EXPECT_TRUE(drawn == expected) << "'" << text << "' at " << font.positionX << ", " << font.positionY;
+        EXPECT_TRUE(drawn == expected) << "'" << lines.front().text << "' at " << font.positionX << ", "
+                                       << font.positionY << (held ? ", held" : "");
+    }
+
+    BitmapFont& placeFont(const PlacedLine& line) {
+        font.positionX = line.x;
+        font.positionY = line.y;
+        font.colour[0] = line.colour.r;
+        font.colour[1] = line.colour.g;
+        font.colour[2] = line.colour.b;
+        return font;
     }
 
     BitmapFont font;
@@ -164,25 +198,23 @@ TEST_P(GlyphDrawing, MatchesTheBitmapsOneStepFromAPixelCorner) {
     }
 }
 
-// The HUD's own lines at their places and in their colours, and a colour between.
+// The HUD's own lines one by one.
 TEST_P(GlyphDrawing, MatchesTheBitmapsOnTheHudsLines) {
-    const struct {
-        const char* text;
-        float x, y;
-        Colour colour;
-    } lines[] = {
-        {"Player: Player 1", 0.65f, 0.45f, {1, 1, 1}},   {"Score: 123456", 0.65f, 0.35f, {1, 1, 1}},
-        {"Top Scores:", 0.65f, 0.05f, {1, 1, 1}},        {"2. 90210", 0.65f, -0.15f, {1, 1, 1}},
-        {"Mission Status: ", -1.0f, 0.25f, {1, 1, 1}},   {"Q - Quit Game", -1.0f, 0.59f, {1, 1, 1}},
-        {"Z, / - Tilt", -1.0f, 0.17f, {1, 1, 1}},        {"WARNING", 0.65f, -0.425f, {1, 1, 0}},
-        {"TILTED!", 0.65f, -0.5f, {1, 0, 0}},            {"NEW TOP SCORE!!!", 0.6123f, -0.35f, {1, 1, 0}},
-        {"Paused", -0.0765f, -0.02f, {1, 1, 1}},         {"Launcher:", 0.65f, -0.6f, {0.3f, 0.6f, 0.9f}},
-    };
-    for (const auto& line : lines) {
-        font.positionX = line.x;
-        font.positionY = line.y;
-        expectSamePixels(line.text, line.colour);
+    for (const PlacedLine& line : hudLines()) expectSamePixels({line}, false);
+}
+
+// The HUD's lines held and drawn together; then more glyphs than the font holds at
+// once (every character on lines up the view, in turns of colour), which it draws
+// in runs as the room fills, each over the last.
+TEST_P(GlyphDrawing, HeldLinesMatchTheBitmapsDrawnLineByLine) {
+    expectSamePixels(hudLines(), true);
+    std::vector<PlacedLine> crowded;
+    for (int row = 0; row < 14; ++row) {
+        const float y = -0.9f + 0.13f * static_cast<float>(row);
+        crowded.push_back({everyCharacter(), -0.99f + 0.01f * static_cast<float>(row), y, {1, row % 2 == 0 ? 1.0f : 0.5f, 0}});
+        crowded.push_back({"Overlapping", -0.3f, y + 0.01f, {0, 1, 1}});
     }
+    expectSamePixels(crowded, true);
 }
 
 // The table numbers its textures itself and loads them after the font is made (at

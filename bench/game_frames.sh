@@ -16,19 +16,10 @@ cpu_seconds=${CPU_SECONDS:-20}
 preload="$build/tests/libpinball_swap_log.so"
 [[ -x "$build/pinball" && -f "$preload" ]] || { echo "build $build has no pinball or swap log library" >&2; exit 2; }
 
-work=$(mktemp -d)
-display=":$((200 + RANDOM % 500))"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/own_display.sh
+source "$root/bench/own_display.sh"
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+start_display
 cp "$root"/data/* "$work"/
 (cd "$work" && DISPLAY=$display SDL_AUDIODRIVER=dummy LD_PRELOAD="$preload" PINBALL_SWAP_LOG="$work/swaps.log" \
   exec "$build/pinball" >/dev/null 2>&1) &

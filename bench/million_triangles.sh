@@ -19,15 +19,8 @@ preload="$build/tests/libpinball_swap_log.so"
 [[ -x "$build/pinball" && -x "$build/tablecheck" && -f "$preload" ]] ||
   { echo "build $build has no pinball, tablecheck or swap log library" >&2; exit 2; }
 
-work=$(mktemp -d)
-display=":$((200 + RANDOM % 500))"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/own_display.sh
+source "$root/bench/own_display.sh"
 
 # The level: the shipped file up to mesh 0's header, the grid, the rest from mesh 1 on.
 # Each cell's triangles turn the way the shipped floor's do.
@@ -49,9 +42,7 @@ level="$root/data/asciitest.txt"
   sed -n '/^# mesh 1$/,$p' "$level"
 } >"$work/asciitest.txt"
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+start_display
 
 # Starts the game, prints the seconds to its first frame, lets it run, and ends it.
 run_game() {

@@ -8,3 +8,8 @@
 
 using FloatLanes = float __attribute__((vector_size(16)));
 using LaneMask = std::int32_t __attribute__((vector_size(16)));
+
+// The lanes whose mask is set, as bits 0 to 3.
+inline unsigned laneBits(const LaneMask& mask) {
+    return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u) | (mask[3] & 8u);
+}

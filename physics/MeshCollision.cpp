@@ -174,8 +174,8 @@ LaneMask segmentsNearOrigin(const PlanPoints& a, const PlanPoints& b, float reac
     return aNearest ? !(planDot(a, a) > reach2) : (bNearest ? !(planDot(b, b) > reach2) : lineNear);
 }
 
-// The lanes 0 to 2 whose mask is set, as bits 0 to 2.
-unsigned threeLaneBits(const LaneMask& mask) { return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u); }
+// The lanes 0 to 2 whose mask is set, as bits 0 to 2 (lane 3 holds no corner).
+unsigned threeLaneBits(const LaneMask& mask) { return laneBits(mask) & 7u; }
 
 }  // namespace
 

@@ -18,11 +18,6 @@ using BoxLanes = TriangleTree::BoxLanes;
 
 Lanes splat(float value) { return Lanes{value, value, value, value}; }
 
-// The lanes whose mask is set, as bits 0 to 3.
-unsigned laneBits(const LaneMask& mask) {
-    return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u) | (mask[3] & 8u);
-}
-
 float smallestLane(const Lanes& lanes) { return std::min({lanes[0], lanes[1], lanes[2], lanes[3]}); }
 float largestLane(const Lanes& lanes) { return std::max({lanes[0], lanes[1], lanes[2], lanes[3]}); }
 
@@ -145,13 +140,14 @@ void TriangleTree::build(const std::vector<TriangleBounds>& bounds) {
 // the second part starts. Full leaves: fewer of them, and no lanes standing empty in
 // the cache lines a walk reads.
 int TriangleTree::splitAtMedian(const std::vector<TriangleBounds>& bounds, int begin, int end) {
-    Vector3 low{centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 0),
-                centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 1),
-                centre(bounds[static_cast<size_t>(order[static_cast<size_t>(begin)])], 2)};
+    const auto centreAt = [&](int i) {
+        const TriangleBounds& triangle = bounds[static_cast<size_t>(order[static_cast<size_t>(i)])];
+        return Vector3{centre(triangle, 0), centre(triangle, 1), centre(triangle, 2)};
+    };
+    Vector3 low = centreAt(begin);
     Vector3 high = low;
     for (int i = begin; i < end; ++i) {
-        const TriangleBounds& triangle = bounds[static_cast<size_t>(order[static_cast<size_t>(i)])];
-        const Vector3 c{centre(triangle, 0), centre(triangle, 1), centre(triangle, 2)};
+        const Vector3 c = centreAt(i);
         growBy(low, high, c, c);
     }
     const Vector3 spread = high - low;

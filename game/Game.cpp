@@ -148,11 +148,11 @@ void Game::loadHighScores() {
     TopScores loaded;
     std::string problem;
     switch (readTopScores(kHighScoreFile, loaded, problem)) {
-    case ScoreFile::read: scores = loaded; return;
+    case ScoreFile::read: scores = scoresSeen = loaded; return;
     case ScoreFile::missing:
         // No table yet: create it with the current one, then read it back.
         saveHighScores();
-        if (readTopScores(kHighScoreFile, loaded, problem) == ScoreFile::read) scores = loaded;
+        if (readTopScores(kHighScoreFile, loaded, problem) == ScoreFile::read) scores = scoresSeen = loaded;
         return;
     case ScoreFile::unreadable:
         // It may hold scores worth more than a game with zeros: it is never written over.
@@ -163,15 +163,15 @@ void Game::loadHighScores() {
     }
 }
 
-void Game::saveHighScores() const {
-    if (!scoresFileKept) writeTopScores(kHighScoreFile, scores);
+void Game::saveHighScores() {
+    if (!scoresFileKept) saveTopScores(kHighScoreFile, scores, scoresSeen);
 }
 
 void Game::insertTopScore() {
     if (!over || newTopScore) return;
-    newTopScore = insertScore(thePlayer.score(), scores);
-    if (!newTopScore) return;
-    sounds.newTopScore();
-    // Saved at once: whatever ends the game later, the new score is on disk.
-    saveHighScores();
+    // Saved at once, into what other games in the folder saved meanwhile: whatever ends
+    // the game later, the new score is on disk.
+    newTopScore = scoresFileKept ? insertScore(thePlayer.score(), scores)
+                                 : enterTopScore(kHighScoreFile, thePlayer.score(), scores, scoresSeen);
+    if (newTopScore) sounds.newTopScore();
 }

@@ -72,11 +72,12 @@ public:
     void tiltBegan() { sounds.tilt(); }
 
     // "hiscores.txt": three decimal lines, best first. A file there that cannot be
-    // read is left as it is: the game plays with zeros and never saves over it.
+    // read is left as it is: the game plays with zeros and never saves over it. A
+    // save merges this game's new entries into what other games saved meanwhile.
     void loadHighScores();
-    void saveHighScores() const;
+    void saveHighScores();
     // At game over, places the score in the table (strictly greater than an entry)
-    // and saves the table when it entered.
+    // as the file holds it by now, and saves the table when it entered.
     void insertTopScore();
 
     const Player& player() const { return thePlayer; }
@@ -104,6 +105,7 @@ private:
     BitmapFont font;
     bool over = false;
     std::array<std::int32_t, 3> scores = {0, 0, 0};
+    std::array<std::int32_t, 3> scoresSeen = {0, 0, 0};   ///< what the file held when last read or written
     bool newTopScore = false;
     bool scoresFileKept = false;   ///< the score file could not be read: never written
     BoundingBox layer1Box{{2.96f, 0, -10.23f}, {4.1f, 1, -9.05f}};

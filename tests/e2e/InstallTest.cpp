@@ -138,3 +138,86 @@ TEST_F(InstalledGame, TheLauncherPlaysInXdgDataHomeAndRefreshesAChangedTable) {
     EXPECT_EQ(game->waitForExit(), std::optional<int>(0));
     EXPECT_EQ(contentOf(folder / "hiscores.txt"), "300\n200\n100\n");
 }
+
+namespace {
+// What the game says when it finds no display, before it touches any file: the sign
+// that a launcher got as far as starting it.
+constexpr const char* kNoWindow = "Cannot open the game window";
+
+// The names in a folder, sorted, one per line.
+std::string listingOf(const fs::path& folder) {
+    return runCommand("ls -A " + folder.string()).output;
+}
+
+// Runs the installed launcher twice at once without a display, each launcher's standard
+// error in a file of its own; returns the two outputs.
+std::pair<std::string, std::string> twoLaunchersAtOnce(const fs::path& launcher, const fs::path& home) {
+    const std::string start = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME=" + home.string() + " " +
+                              launcher.string();
+    const fs::path first = home / "first.log";
+    const fs::path second = home / "second.log";
+    runCommand("(" + start + " 2>" + first.string() + " & " + start + " 2>" + second.string() + " & wait)");
+    return {contentOf(first), contentOf(second)};
+}
+}  // namespace
+
+// On a first start and on an update alike, two launchers started at once both start
+// the game, and the folder ends with the shipped files whole and nothing else of theirs.
+TEST_F(InstalledGame, TwoLaunchersAtOnceBothStartTheGameAndBothPlay) {
+    const fs::path folder = home.path() / ".local/share/pinball";
+    constexpr int kRounds = 20;
+    std::string expected = listingOf(kShippedData);
+    for (int round = 0; round < kRounds; ++round) {
+        const bool firstStart = round % 2 == 0;
+        fs::remove_all(folder);
+        if (!firstStart) {
+            fs::create_directories(folder);
+            writeFile(folder / "asciitest.txt", "an older table\n");
+            writeFile(folder / "height.txt", "the older table's heights\n");
+            writeFile(folder / ".asciitest.txt.99999.partial", "what a killed launcher left\n");
+        }
+        const auto [first, second] = twoLaunchersAtOnce(installed("bin/pinball"), home.path());
+        const char* what = firstStart ? "first start" : "update";
+        EXPECT_EQ(first.rfind(kNoWindow, 0), 0u) << what << ", round " << round << ": " << first;
+        EXPECT_EQ(second.rfind(kNoWindow, 0), 0u) << what << ", round " << round << ": " << second;
+        EXPECT_EQ(listingOf(folder), expected) << what << ", round " << round;
+        expectShippedTableIn(folder);
+    }
+    // And on a display both play, each in a window of its own.
+    fs::remove_all(folder);
+    GameOptions launcher;
+    launcher.program = installed("bin/pinball").string();
+    launcher.environment = {"HOME=" + home.path().string()};
+    launcher.unset = {"XDG_DATA_HOME"};
+    fs::create_directory(home.path() / "a");
+    fs::create_directory(home.path() / "b");
+    GameProcess a(home.path() / "a", server, launcher);
+    GameProcess b(home.path() / "b", server, launcher);
+    for (const GameProcess* played : {&a, &b}) {
+        EXPECT_TRUE(played->waitForOutput("Level loaded correctly.\n")) << played->debugOutput();
+        EXPECT_FALSE(played->findWindow().empty()) << played->debugOutput();
+    }
+}
+
+// A folder that fills up half way through the copy: the launcher says in one line what
+// it could not copy and why, leaves no partial file, and still starts the game. The
+// folder is a tiny tmpfs in a mount namespace of the launcher's own, where one can be had.
+TEST_F(InstalledGame, AFullDiskLeavesNoPartialFileAndOneLine) {
+    const fs::path share = home.path() / ".local/share";
+    fs::create_directories(share);
+    const std::string script =
+        "mount -t tmpfs -o size=160k tmpfs \"$1\" || exit 77; "
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME=\"$2\" \"$3\"; echo ---; ls -A \"$1/pinball\"";
+    const CommandResult run = runCommand("unshare -rm sh -c '" + script + "' sh " + share.string() + " " +
+                                         home.path().string() + " " + installed("bin/pinball").string());
+    if (run.status == 77 || run.output.find("unshare:") == 0) GTEST_SKIP() << "no mount namespace here: " << run.output;
+    const std::string said = run.output.substr(0, run.output.find("---\n"));
+    const std::string listing = run.output.substr(run.output.find("---\n") + 4);
+    const std::size_t firstLineEnd = said.find('\n');
+    ASSERT_NE(firstLineEnd, std::string::npos) << run.output;
+    const std::string line = said.substr(0, firstLineEnd);
+    EXPECT_EQ(line.rfind("pinball: could not copy ", 0), 0u) << said;
+    EXPECT_NE(line.find(": No space left on device"), std::string::npos) << said;
+    EXPECT_EQ(said.substr(firstLineEnd + 1).rfind(kNoWindow, 0), 0u) << "the game started after it: " << said;
+    EXPECT_EQ(listing.find(".partial"), std::string::npos) << listing;
+}

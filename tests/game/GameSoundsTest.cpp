@@ -11,6 +11,7 @@
 #include "game/GameSounds.h"
 #include "platform/DebugChannel.h"
 #include "support/GlContext.h"
+#include "support/TempDir.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -235,6 +236,7 @@ protected:
         return result;
     }
 
+    ScopedTempDir folder;  // a new top score is saved in the working folder
     DebugCapture debug;
     RecordingSink sink;
     Game game;

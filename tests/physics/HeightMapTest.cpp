@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cctype>
@@ -194,7 +195,8 @@ TEST_F(HeightMap, ANonFileInItsPlaceIsLeftAloneAndTheCastHeightsAreUsed) {
 // Nothing can be written (here the temporary file's place is taken, as an unwritable
 // folder would refuse it): the heights just cast are played on.
 TEST_F(HeightMap, AFileThatCannotBeWrittenLeavesTheCastHeightsInMemory) {
-    std::filesystem::create_directory("height.txt.new");
+    // A directory where this process's temporary file would go.
+    std::filesystem::create_directory("height.txt." + std::to_string(getpid()) + ".new");
 
     bind();
 

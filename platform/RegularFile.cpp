@@ -55,6 +55,27 @@ bool RegularFile::read(std::size_t maxBytes, std::string& out) {
     return true;
 }
 
+bool RegularFile::size(std::uint64_t& bytes) const {
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || status.st_size < 0) return false;
+    bytes = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool RegularFile::readAt(std::uint64_t offset, void* out, std::size_t bytes) const {
+    auto* into = static_cast<char*>(out);
+    while (bytes > 0) {
+        const ssize_t got = ::pread(descriptor, into, bytes, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) errno = 0;  // the file ended first
+        if (got <= 0) return false;
+        into += got;
+        offset += static_cast<std::uint64_t>(got);
+        bytes -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 int RegularFile::release() {
     const int handed = descriptor;
     descriptor = -1;

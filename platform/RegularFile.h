@@ -6,6 +6,7 @@
 // descriptor and closes it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum class FileOpen {
@@ -28,6 +29,14 @@ public:
     // Appends at most maxBytes more bytes of the file to out, fewer at its end.
     // False on a read error.
     bool read(std::size_t maxBytes, std::string& out);
+
+    // The file's size in bytes, as the file system has it; false when unknown.
+    bool size(std::uint64_t& bytes) const;
+
+    // Reads exactly `bytes` bytes from `offset` on into out, without moving the read
+    // position; false on a read error (errno says which) or when the file ends before
+    // (errno 0).
+    bool readAt(std::uint64_t offset, void* out, std::size_t bytes) const;
 
     // Hands the open descriptor over (the object no longer closes it); -1 when none.
     int release();

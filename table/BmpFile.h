@@ -1,6 +1,7 @@
 #pragma once
-// Reading a texture file: its header first, then no more than the pixel bytes the
-// header announces, so a huge or endless file costs no more than a good one. A
+// Reading a texture file: its header first, then its pixel rows alone, straight into
+// the image, once the file's real size shows they are all there; so a huge, sparse or
+// lying file costs no more than a good one of its image size, which is bounded. A
 // directory, FIFO or device named as the texture is refused unread. No GL here.
 
 #include <optional>

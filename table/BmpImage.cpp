@@ -1,6 +1,8 @@
 #include "table/BmpImage.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -16,18 +18,11 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::size_t kBytesPerPixel = 3;
 constexpr std::uint64_t kRowAlignment = 4;
 
-// No texture of the table comes near this (a 16384 x 16384 image is 768 MiB): a
-// larger claimed size is a broken header, refused before anything is allocated.
-constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{768} << 20;
-
-struct Layout {
-    std::int32_t width;
-    std::int32_t height;
-    std::uint64_t pixelOffset;
-    std::uint64_t rowBytes;      ///< 3 * width, the pixels of one row
-    std::uint64_t rowStride;     ///< rowBytes padded to four bytes
-    std::uint64_t imageBytes;    ///< from the first row's start to the last row's last pixel
-};
+// The table's texture is 12 kB; 16 MiB of pixels (2364 x 2364, or 4096 x 1365) is far
+// more than an 800 x 600 view shows. The bound keeps what a texture costs, GL's copy and
+// its mipmaps included, within the game's own 100 MB or so: a larger claimed size is
+// refused before anything is allocated.
+constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{16} << 20;
 
 std::uint32_t readLittleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, int size) {
     std::uint32_t value = 0;
@@ -52,7 +47,8 @@ std::string sizeText(std::int32_t width, std::int32_t height) {
 }
 
 // The header's checks, in the order a reader meets the fields.
-std::optional<Layout> readLayout(std::span<const std::uint8_t> bytes, const std::string& file, std::string& problem) {
+std::optional<BmpPixelLayout> readLayout(std::span<const std::uint8_t> bytes, const std::string& file,
+                                         std::string& problem) {
     if (bytes.size() < kBmpHeaderBytes) {
         problem = "Header from " + file + " is short: " + std::to_string(bytes.size()) + " bytes";
         return std::nullopt;
@@ -62,7 +58,7 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> bytes, const std:
         problem = "Header from " + file + " is an old kind: " + std::to_string(infoBytes) + " bytes";
         return std::nullopt;
     }
-    Layout layout{};
+    BmpPixelLayout layout;
     layout.width = readInt32(bytes, kWidthOffset);
     layout.height = readInt32(bytes, kHeightOffset);
     const int planes = readUint16(bytes, kPlanesOffset);
@@ -104,42 +100,47 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> bytes, const std:
 
 }  // namespace
 
-std::optional<std::uint64_t> bmpBytesNeeded(std::span<const std::uint8_t> bytes, std::string_view name,
-                                             std::string& problem) {
-    const std::optional<Layout> layout = readLayout(bytes, std::string(name), problem);
-    if (!layout) return std::nullopt;
-    return layout->pixelOffset + layout->imageBytes;
+std::optional<BmpPixelLayout> readBmpHeader(std::span<const std::uint8_t> bytes, std::string_view name,
+                                            std::string& problem) {
+    return readLayout(bytes, std::string(name), problem);
 }
 
-std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, std::string_view name, std::string& problem) {
-    const std::string file(name);
-    const std::optional<Layout> layout = readLayout(bytes, file, problem);
-    if (!layout) return std::nullopt;
-    const std::uint64_t available = bytes.size() > layout->pixelOffset ? bytes.size() - layout->pixelOffset : 0;
-    if (available < layout->imageBytes) {
-        problem = "Pixels from " + file + " are short: " + std::to_string(available) + " of " +
-                  std::to_string(layout->imageBytes) + " bytes";
-        return std::nullopt;
-    }
+bool bmpPixelsFit(const BmpPixelLayout& layout, std::uint64_t fileBytes, std::string_view name, std::string& problem) {
+    const std::uint64_t available = fileBytes > layout.pixelOffset ? fileBytes - layout.pixelOffset : 0;
+    if (available >= layout.imageBytes) return true;
+    problem = "Pixels from " + std::string(name) + " are short: " + std::to_string(available) + " of " +
+              std::to_string(layout.imageBytes) + " bytes";
+    return false;
+}
 
+std::optional<BmpImage> allocateBmpImage(const BmpPixelLayout& layout, std::string& problem) {
     BmpImage image;
-    image.width = layout->width;
-    image.height = layout->height;
+    image.width = layout.width;
+    image.height = layout.height;
     try {
-        image.pixels.resize(layout->rowBytes * static_cast<std::uint64_t>(layout->height));
+        image.pixels.resize(layout.rowBytes * static_cast<std::uint64_t>(layout.height));
     } catch (const std::bad_alloc&) {
         problem = "Error allocating data.";
         return std::nullopt;
     }
-    // Rows are packed for GL; each pixel is stored blue, green, red and becomes red, green, blue.
-    std::uint8_t* out = image.pixels.data();
-    for (std::int32_t row = 0; row < layout->height; ++row) {
+    return image;
+}
+
+void swapBlueAndRed(std::uint8_t* row, std::uint64_t rowBytes) {
+    for (std::uint64_t i = 0; i < rowBytes; i += kBytesPerPixel) std::swap(row[i], row[i + 2]);
+}
+
+std::optional<BmpImage> decodeBmp(std::span<const std::uint8_t> bytes, std::string_view name, std::string& problem) {
+    const std::optional<BmpPixelLayout> layout = readBmpHeader(bytes, name, problem);
+    if (!layout || !bmpPixelsFit(*layout, bytes.size(), name, problem)) return std::nullopt;
+    std::optional<BmpImage> image = allocateBmpImage(*layout, problem);
+    if (!image) return std::nullopt;
+    // Rows are packed for GL.
+    std::uint8_t* out = image->pixels.data();
+    for (std::int32_t row = 0; row < layout->height; ++row, out += layout->rowBytes) {
         const std::uint8_t* in = bytes.data() + layout->pixelOffset + layout->rowStride * static_cast<std::uint64_t>(row);
-        for (std::uint64_t i = 0; i < layout->rowBytes; i += kBytesPerPixel, out += kBytesPerPixel) {
-            out[0] = in[i + 2];
-            out[1] = in[i + 1];
-            out[2] = in[i];
-        }
+        std::copy(in, in + layout->rowBytes, out);
+        swapBlueAndRed(out, layout->rowBytes);
     }
     return image;
 }

@@ -32,13 +32,9 @@ void upload(const BmpImage& image, int textureName) {
 
 }  // namespace
 
-int loadTexture(const std::string& fileName) {
-    std::string problem;
+int loadTexture(const std::string& fileName, std::string& problem) {
     const std::optional<BmpImage> image = readBmpFile(fileName, problem);
-    if (!image) {
-        if (!problem.empty()) printStandardError("%s\n", problem.c_str());
-        return -1;
-    }
+    if (!image) return -1;
     const int name = nextTextureName;
     upload(*image, name);
     ++nextTextureName;
@@ -50,7 +46,11 @@ int Material::texture() {
     textureTried = true;
     if (!textureFile || textureFile->empty()) return textureId;  // the material names no texture
     debugPrintf("Attempting to load texture '%s'...", textureFile->c_str());
-    textureId = loadTexture(*textureFile);
+    std::string problem;
+    textureId = loadTexture(*textureFile, problem);
     debugWrite(textureId >= 0 ? " success!\n" : " failure.\n");
+    // Standard error is the debug channel's stream too: the reason follows the line it
+    // would otherwise cut in two.
+    if (!problem.empty()) printStandardError("%s\n", problem.c_str());
     return textureId;
 }

@@ -221,8 +221,9 @@ TEST_P(GlyphDrawing, HeldLinesMatchTheBitmapsDrawnLineByLine) {
 // the first frame): the glyphs stay the font's, whichever texture is left bound.
 TEST_P(GlyphDrawing, MatchesTheBitmapsOnceTheTableHasLoadedItsTextures) {
     const std::string playfield = std::string(PINBALL_SOURCE_DIR) + "/data/playfield.bmp";
-    ASSERT_GT(loadTexture(playfield), 0);
-    ASSERT_GT(loadTexture(playfield), 0);
+    std::string problem;
+    ASSERT_GT(loadTexture(playfield, problem), 0) << problem;
+    ASSERT_GT(loadTexture(playfield, problem), 0) << problem;
     font.positionX = 0.65f;
     font.positionY = 0.35f;
     expectSamePixels("Score: 4711", {1, 1, 1});

@@ -3,7 +3,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "platform/DebugChannel.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
+#include "table/BmpFile.h"
 #include "table/BmpImage.h"
 #include "table/Material.h"
 
@@ -57,6 +61,23 @@ std::string bmpFile(const BmpLayout& layout) {
 
 std::string bmpFile(std::int32_t width, std::int32_t height, int bitsPerPixel, std::size_t pixelBytes, int planes = 1) {
     return bmpFile({width, height, bitsPerPixel, pixelBytes, planes});
+}
+
+std::string withPixelOffset(std::string file, std::uint32_t offset) {
+    putLittleEndian(file, 10, offset, 4);
+    return file;
+}
+
+// A 4 x 2 image whose pixels start 1.5 GiB into a sparse file of 2 GiB (it costs no disk).
+constexpr std::uint32_t kFarPixelOffset = std::uint32_t{3} << 29;
+void writeSparseBmp(const std::string& name) {
+    const std::string file = bmpFile(4, 2, 24, 24);
+    std::ofstream out(name, std::ios::binary);
+    out << withPixelOffset(file.substr(0, 54), kFarPixelOffset);
+    out.seekp(kFarPixelOffset);
+    out << file.substr(54);
+    out.close();
+    std::filesystem::resize_file(name, std::uintmax_t{2} << 30);
 }
 
 std::optional<BmpImage> decode(const std::string& file, std::string& problem) {
@@ -212,6 +233,14 @@ TEST_F(TextureTest, FilesAreReadNoFurtherThanTheirPixelsAndOnlyRegularFilesAtAll
          0, ""},
         {"short", [this] { folder.write("t.bmp", bmpFile(4, 2, 24, 20)); }, -1,
          "Pixels from t.bmp are short: 20 of 24 bytes\n"},
+        {"pixels past the end",
+         [this] { folder.write("t.bmp", withPixelOffset(bmpFile(4, 2, 24, 24), 1000)); }, -1,
+         "Pixels from t.bmp are short: 0 of 24 bytes\n"},
+        {"pixels inside the header", [this] { folder.write("t.bmp", withPixelOffset(bmpFile(4, 2, 24, 24), 20)); }, -1,
+         "Pixel offset from t.bmp is inside the header: 20\n"},
+        {"pixels 1.5 GiB into a sparse 2 GiB file", [] { writeSparseBmp("t.bmp"); }, 0, ""},
+        {"a size beyond what a texture may take", [this] { folder.write("t.bmp", bmpFile(4096, 4096, 24, 0)); }, -1,
+         "Size from t.bmp is too large: 4096 x 4096\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all("t.bmp");
@@ -229,6 +258,41 @@ TEST_F(TextureTest, FilesAreReadNoFurtherThanTheirPixelsAndOnlyRegularFilesAtAll
             EXPECT_GE(name, 1) << c.what;
         }
     }
+}
+
+// The game's debug line and a refusal's reason share standard error: the reason comes
+// as a line of its own after the material's line, never inside it.
+TEST_F(TextureTest, ARefusalIsALineOfItsOwnAfterTheMaterialsLine) {
+    Material material = materialFor("palette.bmp", bmpFile(4, 2, 8, 1024 + 8));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, material.texture());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Attempting to load texture 'palette.bmp'... failure.\nBpp from palette.bmp is not 24: 8\n");
+}
+
+// Pixels far into a file are read without what lies before them: the read costs the
+// image and no more (measured in a child of its own, whose peak starts at its birth).
+TEST(BmpFile, PixelsFarIntoASparseFileCostNoMoreThanTheirImage) {
+    ScopedTempDir folder;
+    writeSparseBmp("far.bmp");
+    constexpr long kMaxGrowthKilobytes = 64 * 1024;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        std::string problem;
+        const std::optional<BmpImage> image = readBmpFile("far.bmp", problem);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const bool read = image && image->pixels == std::vector<std::uint8_t>({2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9,
+                                                                               14, 13, 12, 17, 16, 15, 20, 19, 18,
+                                                                               23, 22, 21});
+        _exit(read && after.ru_maxrss - before.ru_maxrss < kMaxGrowthKilobytes ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(TextureTest, MissingFileFailsSilentlyAndNoFileLoadsNothing) {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "platform/DebugChannel.h"
 #include "platform/RegularFile.h"
+#include "platform/WavCheck.h"
 
 namespace {
 // A sound starts within one buffer of its event: 512 frames are 11.6 ms at 44.1 kHz.
@@ -50,14 +52,25 @@ private:
     int saved = -1;
 };
 
+// The device the mixer opened, which every sound is converted to.
+MixerDevice openedDevice() {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return {frequency, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8};
+}
+
 // The sound in a file converted to the device's format, or nullptr after one line.
-Mix_Chunk* loadSound(const char* fileName) {
+// SDL sees only a file whose format checkWav takes.
+Mix_Chunk* loadSound(const char* fileName, const MixerDevice& device) {
     std::string bytes;
     std::string reason;
     const FileRead read = readBoundedFile(fileName, kMaxSoundFileBytes, bytes, reason);
     Mix_Chunk* chunk = nullptr;
     if (read == FileRead::tooLong) reason = "too big for a sound";
-    if (read == FileRead::read) {
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (read == FileRead::read && checkWav(file, device, reason)) {
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (chunk == nullptr) reason = Mix_GetError();
     }
@@ -104,10 +117,11 @@ bool MixerSound::open() {
     opened = true;
     Mix_AllocateChannels(kRollingChannels + kEffectChannels);
     Mix_ReserveChannels(kRollingChannels);
+    const MixerDevice device = openedDevice();
     for (const SoundEffectFile& file : kSoundEffectFiles) {
-        effects[static_cast<std::size_t>(file.effect)].reset(loadSound(file.fileName));
+        effects[static_cast<std::size_t>(file.effect)].reset(loadSound(file.fileName, device));
     }
-    for (std::size_t i = 0; i < kRollingFiles.size(); ++i) rollingLoops[i].reset(loadSound(kRollingFiles[i]));
+    for (std::size_t i = 0; i < kRollingFiles.size(); ++i) rollingLoops[i].reset(loadSound(kRollingFiles[i], device));
     startRolling();
     return true;
 }
@@ -131,11 +145,8 @@ bool MixerSound::openDevice() {
         debugPrintf("No audio device, the game plays silently: %s\n", failure.c_str());
         return false;
     }
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    debugPrintf("Sound on %s: %d Hz, %d channels.\n", SDL_GetCurrentAudioDriver(), frequency, channels);
+    const MixerDevice device = openedDevice();
+    debugPrintf("Sound on %s: %d Hz, %d channels.\n", SDL_GetCurrentAudioDriver(), device.rate, device.channels);
     return true;
 }
 

@@ -57,6 +57,10 @@ TEST(MixerSound, ASoundFileThatCannotBeReadStaysSilentAndTheOthersPlay) {
     std::filesystem::remove(folder.path() / "wall.wav");
     ASSERT_EQ(mkfifo((folder.path() / "wall.wav").c_str(), 0600), 0);   // never waited on
     folder.write("target.wav", "RIFF, but not a sound");
+    // 8-bit mono at 1 Hz would take hundreds of megabytes once SDL converted it.
+    std::string tilt = folder.read("tilt.wav");
+    tilt.replace(24, 4, std::string("\x01\0\0\0", 4));
+    folder.write("tilt.wav", tilt);
     const AudioDriver disk("disk", folder.path() / "out.raw");
     DebugCapture debug;
     {
@@ -74,6 +78,10 @@ TEST(MixerSound, ASoundFileThatCannotBeReadStaysSilentAndTheOthersPlay) {
     EXPECT_NE(text.find("Sound file wall.wav not loaded (is a directory, FIFO or device): it stays silent.\n"),
               std::string::npos) << text;
     EXPECT_NE(text.find("Sound file target.wav not loaded ("), std::string::npos) << text;
+    EXPECT_NE(text.find("Sound file tilt.wav not loaded (1 Hz, where the mixer takes 8000 to 192000): it stays "
+                        "silent.\n"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(text.find("flipperup.wav"), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
 }

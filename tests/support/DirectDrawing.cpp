@@ -1,11 +1,11 @@
 #include "support/DirectDrawing.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include "physics/Ball.h"
 
 #include "table/MeshKinds.h"
+#include "view/SolidSphere.h"
 
 namespace {
 const float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -39,7 +39,7 @@ void drawBallDirectly(const Ball& ball) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
     glPushMatrix();
     glTranslatef(ball.position().x, ball.position().y, ball.position().z);
-    glutSolidSphere(ball.radius(), 20, 20);
+    drawSolidSphere(ball.radius(), 20, 20);
     glPopMatrix();
     glDisable(GL_COLOR_MATERIAL);
 }

@@ -1,6 +1,5 @@
 #include "support/GlContext.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -20,10 +19,6 @@ void ensureGlContext() {
         std::fprintf(stderr, "tests: no OpenGL window (%s); run them under xvfb-run\n", SDL_GetError());
         std::exit(1);
     }
-    int argc = 1;
-    char name[] = "pinball_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
     glViewport(0, 0, settings.width, settings.height);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/DebugChannel.h"
 #include "platform/GlWindow.h"
 
 void ensureGlContext() {
@@ -15,7 +16,12 @@ void ensureGlContext() {
     settings.title = "pinball tests";
     settings.hidden = true;
     settings.resizable = false;
-    if (!window.open(settings)) {
+    bool opened = false;
+    {
+        DebugCapture windowLines;  // the test window's line about its depth buffer is no test's business
+        opened = window.open(settings);
+    }
+    if (!opened) {
         std::fprintf(stderr, "tests: no OpenGL window (%s); run them under xvfb-run\n", SDL_GetError());
         std::exit(1);
     }

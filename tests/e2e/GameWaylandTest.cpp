@@ -47,6 +47,10 @@ TEST(GameWayland, StartsWithOnlyAWaylandDisplayAndShowsTheTable) {
     GameOptions options;
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
     options.environment = desktop.clientEnvironment();
+    // SDL's Wayland driver unloads the libraries it opened before a sanitizer build's
+    // leak check runs, which then finds their start-up tables with no library left to
+    // tell them by. The game's own code is the same as on X11, where the check runs.
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     GameProcess game(folder.path(), server, options);
     ASSERT_TRUE(game.started());
 
@@ -62,6 +66,6 @@ TEST(GameWayland, StartsWithOnlyAWaylandDisplayAndShowsTheTable) {
         return !image.empty() && image.count(0, 0, image.width(), image.height(), isColourful) > kTablePixels;
     }));
     game.signal(SIGTERM);
-    EXPECT_EQ(game.waitForExit(), std::optional<int>(0));
+    EXPECT_EQ(game.waitForExit(), std::optional<int>(0)) << game.debugOutput();
 }
 }  // namespace

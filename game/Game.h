@@ -14,9 +14,9 @@
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
 #include "physics/Ball.h"
-#include "physics/StepResult.h"
 #include "physics/World.h"
 #include "table/Level.h"
+#include "table/StepResult.h"
 
 // What the HUD shows of the player's input.
 struct HudInput {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "collision/CollisionTolerances.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
 #include "platform/FileReplace.h"
@@ -24,7 +25,6 @@ constexpr float kLastColumn = static_cast<float>(World::kGridColumns - 1);
 constexpr float kSurfaceClearance = 0.001f;
 constexpr float kRideHeight = 0.05f;
 constexpr float kRayTop = 4.0f;              // rays start this high: above everything on the table
-constexpr float kTieWindow = 0.001f;         // a later surface must be this much nearer to count
 
 // File layout: 8 characters of "%f" and a space per field, CR LF after each row.
 constexpr size_t kFieldWidth = 8;
@@ -150,10 +150,10 @@ std::string World::generateHeightFile() const {
 float World::castHeightRay(float x, float z) const {
     const Vector3 top{x, kRayTop, z};
     const Vector3 bottom{x, 0.0f, z};
-    float tmin = 1.0f;
+    float tmin = kNoContact;
     for (const Mesh* mesh : meshTable) {
         const CollisionInfo c = mesh->collide(top, bottom, 0.0f);
-        if ((tmin == 1.0f && c.t < 1.0f) || c.t < tmin - kTieWindow) tmin = c.t;
+        if ((tmin == kNoContact && c.t < kNoContact) || c.t < tmin - kTieWindow) tmin = c.t;
     }
     return (1 - tmin) * kRayTop;
 }

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "collision/CollisionInfo.h"
 #include "flippers/FlipperHit.h"
 #include "flippers/FlipperMesh.h"
 #include "math/Vector3.h"
 #include "physics/Ball.h"
-#include "physics/CollisionInfo.h"
-#include "physics/StepResult.h"
 #include "table/Level.h"
+#include "table/StepResult.h"
 
 class World {
 public:

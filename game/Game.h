@@ -17,6 +17,7 @@
 #include "physics/World.h"
 #include "table/Level.h"
 #include "table/StepResult.h"
+#include "table/TableFrame.h"
 
 // What the HUD shows of the player's input.
 struct HudInput {
@@ -106,7 +107,7 @@ private:
     std::array<std::int32_t, 3> scores = {0, 0, 0};
     bool newTopScore = false;
     bool scoresFileKept = false;   ///< the score file could not be read: never written
-    BoundingBox layer1Box{{2.96f, 0, -10.23f}, {4.1f, 1, -9.05f}};
-    BoundingBox layer0BoxA{{2.96f, 0, -9.05f}, {5.14f, 1, -7.96f}};
-    BoundingBox layer0BoxB{{1.29f, 0, -4.63f}, {2.05f, 1, -3.8f}};
+    BoundingBox layer1Box = table_frame::kRampLayerBox;
+    BoundingBox layer0BoxA = table_frame::kFloorLayerBoxBelowRamp;
+    BoundingBox layer0BoxB = table_frame::kFloorLayerBoxRampExit;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/DebugChannel.h"
+#include "table/TableFrame.h"
 
 namespace {
 // Tilt rule: nudging on more than kTiltLimit counted frames, each within
@@ -23,7 +24,7 @@ constexpr float kNudgeViewTurn = 0.052359834f;   // radians
 
 // Holding the launcher key for kFullChargeSeconds or longer fires at full power.
 constexpr float kFullChargeSeconds = 1.0f;
-constexpr double kFullLaunchPower = 50.0;
+constexpr double kFullLaunchPower = table_frame::kFullLaunchSpeed;
 
 // A drag across the whole viewport turns the camera by pi (as 3.14159) radians.
 constexpr double kRadiansPerViewport = 3.14159;

@@ -12,6 +12,7 @@
 #include "platform/DebugChannel.h"
 #include "platform/FileReplace.h"
 #include "platform/RegularFile.h"
+#include "table/TableFrame.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ constexpr float kGridSpacing = 0.1f;         // units between grid nodes along x
 constexpr float kNodesPerUnit = 10.0f;       // 1 / kGridSpacing
 constexpr float kLastRow = static_cast<float>(World::kGridRows - 1);
 constexpr float kLastColumn = static_cast<float>(World::kGridColumns - 1);
-// The ball's bottom rides these two above the surface, added one after the other.
-constexpr float kSurfaceClearance = 0.001f;
-constexpr float kRideHeight = 0.05f;
 constexpr float kRayTop = 4.0f;              // rays start this high: above everything on the table
 
 // File layout: 8 characters of "%f" and a space per field, CR LF after each row.
@@ -87,7 +85,8 @@ float World::heightAt(float x, float z, int layer) const {
     const float height = fx * (1 - fz) * h[nodeIndex(layer, i1, j0)] + (1 - fx) * fz * h[nodeIndex(layer, i0, j1)] +
                          (1 - fx) * (1 - fz) * h[nodeIndex(layer, i0, j0)] + fx * fz * h[nodeIndex(layer, i1, j1)];
     // Summed left to right in float: the pre-summed clearance rounds differently.
-    return theBall->radius() + height + kSurfaceClearance + kRideHeight;
+    // The ball's bottom rides the clearance and the ride height above the surface.
+    return theBall->radius() + height + table_frame::kSurfaceClearance + table_frame::kRideHeight;
 }
 
 void World::loadHeightMap() {

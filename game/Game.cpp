@@ -96,8 +96,8 @@ void Game::scoreTargets(const StepResult& result) {
     }
 }
 
-void Game::draw() {
-    drawHud();
+void Game::draw(const HudInput& input) {
+    drawHud(input);
     theWorld->draw(!over);
 }
 

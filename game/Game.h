@@ -1,7 +1,9 @@
 #pragma once
 // Game: the game in progress. It owns the ball and the world, the HUD font, the
 // missions with their targets, the top-score table and the three layer-switch boxes,
-// and applies the rules to the path of every physics step.
+// and applies the rules to the path of every physics step. Its members live in
+// Game.cpp, and the HUD's (drawHud, the pause banner) in hud/Hud.cpp, filed with the
+// HUD's font: so the game and the HUD include each other.
 
 #include <array>
 #include <cstdint>
@@ -19,13 +21,15 @@
 #include "table/StepResult.h"
 #include "table/TableFrame.h"
 
-// What the HUD shows of the player's input.
+// What the HUD shows that the game does not hold: the player's input and the view.
+// The frame loop takes it from the input and the display (app/FrameLoop.cpp).
 struct HudInput {
     bool helpShown = false;
     bool tilted = false;
     bool launcherCharging = false;
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
     bool tiltWarning = false;     ///< the next few nudges tilt the game
+    int viewWidth = 800;          ///< pixels across the view, which the right-hand lines keep inside
 };
 
 class Game {
@@ -42,13 +46,11 @@ public:
     // The rules on one step's path: layer boxes, targets, points, mission completion.
     void applyStep(const StepResult& result);
     // The HUD, then the world (the ball only while the game is not over).
-    void draw();
-    // The HUD with the player's current input state.
-    void drawHud();
-    // The HUD with a given input state.
+    void draw(const HudInput& input);
+    // The HUD (in hud/Hud.cpp, with the pause banner).
     void drawHud(const HudInput& input);
-    // "Paused" in the middle of the view, over the table.
-    void drawPauseBanner();
+    // "Paused" in the middle of a view `viewWidth` pixels wide, over the table.
+    void drawPauseBanner(int viewWidth);
 
     // A ball fell into the hole (runs inside the physics step).
     void holeHit();
@@ -93,7 +95,7 @@ private:
     void scoreTargets(const StepResult& result);
     void putNewBall();
     TableMoment tableMoment() const;
-    void drawStateLine(bool helpShown);
+    void drawStateLine(const HudInput& input);
 
     std::vector<std::unique_ptr<Mission>> allMissions;
     Mission* current = nullptr;

@@ -2,9 +2,9 @@
 
 #include <GL/gl.h>
 
+#include "physics/SolidSphere.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
-#include "view/SolidSphere.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include <GL/gl.h>
 
 #include "physics/Ball.h"
-
+#include "physics/SolidSphere.h"
 #include "table/MeshKinds.h"
-#include "view/SolidSphere.h"
 
 namespace {
 const float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -1,5 +1,5 @@
 // The game's own sphere against the sphere the ball was drawn with before, when it
-// came from GLUT: tests/view/old-sphere.ppm holds that sphere (radius 0.21, 20 slices
+// came from GLUT: tests/physics/old-sphere.ppm holds that sphere (radius 0.21, 20 slices
 // and 20 stacks, as the ball has) drawn in the scene below on this Mesa's software
 // renderer, and the game's sphere drawn in the same scene must show the same pixels.
 // It showed them to the last bit when the picture was made. The tolerance leaves room
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "physics/SolidSphere.h"
 #include "support/GlContext.h"
-#include "view/SolidSphere.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr double kRimShare = 0.01;
 // The old picture's pixels, red, green, blue from the bottom row up (as GL reads
 // them); empty when the file cannot be read.
 std::vector<unsigned char> oldSphere() {
-    std::ifstream in(std::string(PINBALL_SOURCE_DIR) + "/tests/view/old-sphere.ppm", std::ios::binary);
+    std::ifstream in(std::string(PINBALL_SOURCE_DIR) + "/tests/physics/old-sphere.ppm", std::ios::binary);
     std::string magic;
     int width = 0, height = 0, levels = 0;
     in >> magic >> width >> height >> levels;
@@ -96,7 +96,7 @@ std::vector<unsigned char> drawnSphere() {
 TEST(SolidSphere, ShowsThePixelsOfTheBallsOldSphere) {
     ensureGlContext();
     const std::vector<unsigned char> before = oldSphere();
-    ASSERT_FALSE(before.empty()) << "tests/view/old-sphere.ppm is missing or damaged";
+    ASSERT_FALSE(before.empty()) << "tests/physics/old-sphere.ppm is missing or damaged";
     const std::vector<unsigned char> now = drawnSphere();
     int covered = 0, off = 0, worst = 0;
     for (size_t i = 0; i < now.size(); i += 3) {

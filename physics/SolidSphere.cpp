@@ -1,4 +1,4 @@
-#include "view/SolidSphere.h"
+#include "physics/SolidSphere.h"
 
 #include <GL/gl.h>
 

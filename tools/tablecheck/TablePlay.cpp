@@ -10,7 +10,6 @@ namespace {
 constexpr float kRayFromAbove = 0.01f;  // units above the ball's centre a surface ray starts
 constexpr float kRayDepth = 5.0f;       // units below the centre it ends: under everything
 constexpr float kNearExit = 0.5f;       // units round the ramp's exit box a ride may end
-constexpr int kStandupTargetMesh = 2;   // the mission's 500-point target on every table
 
 bool nearRampExit(const Vector3& p) {
     const BoundingBox& exit = table_frame::kFloorLayerBoxRampExit;

@@ -2,12 +2,9 @@
 
 #include "platform/DebugChannel.h"
 #include "table/MeshKinds.h"
+#include "table/TableFrame.h"
 
 namespace {
-// The first ball waits in the launcher lane; every later one is put on the plate.
-const Vector3 kFirstBallPosition{10.3f, 0.0f, -2.5f};
-const Vector3 kNewBallPosition{10.5f, 0.0f, -2.0f};
-constexpr float kBallRadius = 0.21f;
 
 // The HUD font.
 const char* const kFontFace = "Arial";
@@ -24,7 +21,7 @@ Game& Game::instance() {
 }
 
 Game::Game()
-    : theBall(std::make_unique<Ball>(kFirstBallPosition, Vector3(), kBallRadius)),
+    : theBall(std::make_unique<Ball>(table_frame::kFirstBallStart, Vector3(), table_frame::kBallRadius)),
       theWorld(std::make_unique<World>(*theBall)) {}
 
 void Game::update(float dt) {
@@ -104,8 +101,8 @@ void Game::scoreTargets(const StepResult& result) {
     }
 }
 
-void Game::draw() {
-    drawHud();
+void Game::draw(const HudInput& input) {
+    drawHud(input);
     theWorld->draw(!over);
 }
 
@@ -152,7 +149,7 @@ void Game::tiltBegan() {
 }
 
 void Game::putNewBall() {
-    theWorld->placeBall(kNewBallPosition);
+    theWorld->placeBall(table_frame::kNewBallStart);
     theWorld->setBallVelocity(Vector3());
 }
 

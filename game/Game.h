@@ -2,7 +2,9 @@
 // Game: the game in progress. It owns the ball and the world, the HUD font, the
 // missions with their targets, the top-score tables and the three layer-switch boxes,
 // and applies the rules to the path of every physics step: the classic game's, or the
-// extended game's (ExtendedRules), whichever was started last.
+// extended game's (ExtendedRules), whichever was started last. Its members live in
+// Game.cpp, and the HUD's (drawHud, the pause banner) in hud/Hud.cpp, filed with the
+// HUD's font: so the game and the HUD include each other.
 
 #include <array>
 #include <cstdint>
@@ -17,17 +19,20 @@
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
 #include "physics/Ball.h"
-#include "physics/StepResult.h"
 #include "physics/World.h"
 #include "table/Level.h"
+#include "table/StepResult.h"
+#include "table/TableFrame.h"
 
-// What the HUD shows of the player's input.
+// What the HUD shows that the game does not hold: the player's input and the view.
+// The frame loop takes it from the input and the display (app/FrameLoop.cpp).
 struct HudInput {
     bool helpShown = false;
     bool tilted = false;
     bool launcherCharging = false;
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
     bool tiltWarning = false;     ///< the next few nudges tilt the game
+    int viewWidth = 800;          ///< pixels across the view, which the right-hand lines keep inside
 };
 
 class Game {
@@ -44,13 +49,11 @@ public:
     // The rules on one step's path: layer boxes, targets, points, mission completion.
     void applyStep(const StepResult& result);
     // The HUD, then the world (the ball only while the game is not over).
-    void draw();
-    // The HUD with the player's current input state.
-    void drawHud();
-    // The HUD with a given input state.
+    void draw(const HudInput& input);
+    // The HUD (in hud/Hud.cpp, with the pause banner).
     void drawHud(const HudInput& input);
-    // "Paused" in the middle of the view, over the table.
-    void drawPauseBanner();
+    // "Paused" in the middle of a view `viewWidth` pixels wide, over the table.
+    void drawPauseBanner(int viewWidth);
 
     // A ball fell into the hole (runs inside the physics step).
     void holeHit();
@@ -104,7 +107,7 @@ private:
     void scoreTargets(const StepResult& result);
     void putNewBall();
     TableMoment tableMoment() const;
-    void drawStateLine(bool helpShown);
+    void drawStateLine(const HudInput& input);
     void drawExtendedLines(bool helpShown);
     void drawExtendedState();
 
@@ -120,9 +123,9 @@ private:
     TopScoreFile classicScores{"hiscores.txt"};
     TopScoreFile extendedScores{"hiscores-extended.txt"};
     bool newTopScore = false;
-    BoundingBox layer1Box{{2.96f, 0, -10.23f}, {4.1f, 1, -9.05f}};
-    BoundingBox layer0BoxA{{2.96f, 0, -9.05f}, {5.14f, 1, -7.96f}};
-    BoundingBox layer0BoxB{{1.29f, 0, -4.63f}, {2.05f, 1, -3.8f}};   ///< at the ramp's exit
+    BoundingBox layer1Box = table_frame::kRampLayerBox;
+    BoundingBox layer0BoxA = table_frame::kFloorLayerBoxBelowRamp;
+    BoundingBox layer0BoxB = table_frame::kFloorLayerBoxRampExit;
     bool extendedGame = false;   ///< the game started last is an extended one
     ExtendedRules extended{thePlayer, sounds, layer0BoxB};
 };

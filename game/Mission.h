@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/Trigger.h"
+#include "table/TableFrame.h"
 
 struct Target {
     Target(std::unique_ptr<Trigger> hitTest, int value) : trigger(std::move(hitTest)), points(value) {}
@@ -36,7 +37,7 @@ struct TableBand {
 // The table's three bands, nearest the player first, and the standup target, the mesh
 // with index 2 that scores 500.
 inline constexpr TableBand kTableBands[] = {{-4, -3, 7}, {-6, -5, 6}, {-8, -7, 5}};
-inline constexpr int kStandupTargetMesh = 2;
+inline constexpr int kStandupTargetMesh = table_frame::kTargetMeshIndex;
 inline constexpr int kStandupTargetPoints = 500;
 
 // The band's trigger: its box spans the table in x and y.

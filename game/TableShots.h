@@ -14,7 +14,7 @@
 
 #include "game/Trigger.h"
 #include "math/BoundingBox.h"
-#include "physics/StepResult.h"
+#include "table/StepResult.h"
 
 class Level;
 

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "physics/StepResult.h"
+#include "table/StepResult.h"
 
 // A piece of path on the floor, at x 5, between two z values, ending on a mesh or not.
 inline Segment floorPiece(float zFrom, float zTo, int meshIndex = -1) {

@@ -4,7 +4,7 @@
 
 #include "game/Mission.h"
 #include "table/MeshKinds.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 
 namespace {
 constexpr float kRayFromAbove = 0.01f;  // units above the ball's centre a surface ray starts
@@ -72,7 +72,7 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
     targetHit = false;
     for (const Segment& segment : lastStep.segments) {
         launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
-        targetHit = targetHit || segment.meshIndex == kStandupTargetMesh;
+        targetHit = targetHit || segment.meshIndex == table_frame::kTargetMeshIndex;
     }
     rampRideEnded = layerBefore == 1 && ball().layer() == 0 && nearRampExit(ball().position());
     debug.clear();

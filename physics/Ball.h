@@ -1,7 +1,8 @@
 #pragma once
 // Ball: the one ball. Its centre height comes from the world's height map, its
 // vertical velocity is always dropped, and it comes to rest when it has hardly moved
-// for five steps. The game owns the ball; the ball only points at its world.
+// for five steps. The game owns the ball; the ball only points at its world, whose
+// height map Ball.cpp reads: the ball and the world include each other.
 
 #include "math/Vector3.h"
 
@@ -25,8 +26,8 @@ public:
     void setLayer(int layer);
     // Remembers the newest of five travel distances; stops the ball when their mean is below 0.008.
     void recordTravel(float distance);
-    // A lit grey sphere (needs glutInit). The sphere is compiled into a display list on
-    // the first draw: freeglut builds its vertex arrays on the heap at every call.
+    // A lit grey sphere. The sphere is compiled into a display list on the first draw:
+    // working out its corners takes the heap.
     void draw() const;
 
 private:

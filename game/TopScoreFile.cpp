@@ -1,0 +1,33 @@
+#include "game/TopScoreFile.h"
+
+#include <string>
+
+#include "platform/StandardError.h"
+
+void TopScoreFile::load() {
+    TopScores loaded;
+    std::string problem;
+    switch (readTopScores(name, loaded, problem)) {
+    case ScoreFile::read: table = seen = loaded; return;
+    case ScoreFile::missing:
+        // No table yet: create it with the current one, then read it back.
+        save();
+        if (readTopScores(name, loaded, problem) == ScoreFile::read) table = seen = loaded;
+        return;
+    case ScoreFile::unreadable:
+        // It may hold scores worth more than a game with zeros: it is never written over.
+        fileKept = true;
+        printStandardError("%s cannot be read (%s); playing with zeros and leaving it as it is.\n", name,
+                           problem.c_str());
+        return;
+    }
+}
+
+void TopScoreFile::save() {
+    if (!fileKept) saveTopScores(name, table, seen);
+}
+
+bool TopScoreFile::insert(std::int32_t score) {
+    if (fileKept) return insertScore(score, table);
+    return enterTopScore(name, score, table, seen);
+}

@@ -48,6 +48,13 @@ int countIn(const Area& area, Colour colour) {
     return found;
 }
 
+// A step whose one piece of path lies in the first band across the table (7 points).
+StepResult pathThroughTheFirstBand() {
+    StepResult path;
+    path.segments.push_back({{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1});
+    return path;
+}
+
 class Hud : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,7 +114,7 @@ TEST_F(Hud, TiltedShowsInRed) {
 }
 
 TEST_F(Hud, GameOverInsertsTheScoreAndThenShowsTheNewTopScoreInYellow) {
-    game.applyStep({0, {{{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1}}});  // 7 points
+    game.applyStep(pathThroughTheFirstBand());  // 7 points
     loseAllBalls();
     draw();
     EXPECT_TRUE(game.hasNewTopScore());
@@ -121,7 +128,7 @@ TEST_F(Hud, GameOverInsertsTheScoreAndThenShowsTheNewTopScoreInYellow) {
 // The line would run past the right edge from the right column: it ends at the edge
 // instead, at every width of the view.
 TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
-    game.applyStep({0, {{{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1}}});
+    game.applyStep(pathThroughTheFirstBand());
     loseAllBalls();
     Display& display = Display::instance();
     const int storedWidth = display.width, storedHeight = display.height;
@@ -147,7 +154,7 @@ TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
 }
 
 TEST_F(Hud, HelpAtGameOverPostponesTheInsertion) {
-    game.applyStep({0, {{{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1}}});
+    game.applyStep(pathThroughTheFirstBand());
     loseAllBalls();
     draw({.helpShown = true});
     EXPECT_FALSE(game.hasNewTopScore());

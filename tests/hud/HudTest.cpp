@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
 #include "support/GlContext.h"
+#include "support/StepPath.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,13 +47,6 @@ int countIn(const Area& area, Colour colour) {
     int found = 0;
     for (std::size_t i = 0; i < rgba.size(); i += 4) found += is(colour, {rgba[i], rgba[i + 1], rgba[i + 2]}) ? 1 : 0;
     return found;
-}
-
-// A step whose one piece of path lies in the first band across the table (7 points).
-StepResult pathThroughTheFirstBand() {
-    StepResult path;
-    path.segments.push_back({{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1});
-    return path;
 }
 
 class Hud : public ::testing::Test {
@@ -114,7 +108,7 @@ TEST_F(Hud, TiltedShowsInRed) {
 }
 
 TEST_F(Hud, GameOverInsertsTheScoreAndThenShowsTheNewTopScoreInYellow) {
-    game.applyStep(pathThroughTheFirstBand());  // 7 points
+    game.applyStep(pathOf({floorPiece(-3.5f, -3.4f)}));  // 7 points
     loseAllBalls();
     draw();
     EXPECT_TRUE(game.hasNewTopScore());
@@ -128,7 +122,7 @@ TEST_F(Hud, GameOverInsertsTheScoreAndThenShowsTheNewTopScoreInYellow) {
 // The line would run past the right edge from the right column: it ends at the edge
 // instead, at every width of the view.
 TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
-    game.applyStep(pathThroughTheFirstBand());
+    game.applyStep(pathOf({floorPiece(-3.5f, -3.4f)}));
     loseAllBalls();
     Display& display = Display::instance();
     const int storedWidth = display.width, storedHeight = display.height;
@@ -154,7 +148,7 @@ TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
 }
 
 TEST_F(Hud, HelpAtGameOverPostponesTheInsertion) {
-    game.applyStep(pathThroughTheFirstBand());
+    game.applyStep(pathOf({floorPiece(-3.5f, -3.4f)}));
     loseAllBalls();
     draw({.helpShown = true});
     EXPECT_FALSE(game.hasNewTopScore());
@@ -204,4 +198,47 @@ TEST_F(Hud, PausedShowsInTheMiddle) {
     EXPECT_EQ(countIn(middle, Colour::white), 0);
     game.drawPauseBanner(800);
     EXPECT_GT(countIn(middle, Colour::white), 20);
+}
+
+TEST_F(Hud, TheExtendedGamesKeyShowsUnderTheOtherKeys) {
+    draw();
+    EXPECT_GT(countIn(textAt(-1.0f, 0.47f, 120), Colour::white), 20);
+}
+
+// The extended game's lines stand in the free space left of the table: the mission
+// under the state line, its own top scores in the lower left. A classic game has neither.
+TEST_F(Hud, TheExtendedGameShowsItsMissionAndItsTopScoresBesideTheClassicLines) {
+    const Area mission = textAt(-1.0f, 0.19f, 120);
+    const Area multiplier = textAt(-1.0f, 0.07f, 100);
+    const Area extendedTopScores = textAt(-1.0f, -0.35f, 150);
+    const Area firstExtendedScore = textAt(-1.0f, -0.45f, 30);
+    draw();
+    for (const Area& area : {mission, multiplier, extendedTopScores, firstExtendedScore}) {
+        EXPECT_EQ(countIn(area, Colour::white), 0) << "not in a classic game";
+    }
+    game.newExtendedGame();
+    draw();
+    for (const Area& area : {mission, multiplier, extendedTopScores, firstExtendedScore}) {
+        EXPECT_GT(countIn(area, Colour::white), 20);
+    }
+    EXPECT_GT(countIn(textAt(-1.0f, 0.25f, 100), Colour::white), 20) << "Mission Status stays";
+    EXPECT_GT(countIn(textAt(0.65f, -0.05f, 30), Colour::white), 20) << "the classic top scores stay";
+    EXPECT_EQ(countIn({0, 0, 800, 600}, Colour::yellow) - countIn({698, 14, 722, 107}, Colour::yellow), 0)
+        << "nothing lit before the launch";
+}
+
+TEST_F(Hud, TheBallSaverShowsInYellowAndTheHelpHidesTheMissionLines) {
+    game.newExtendedGame();
+    game.extendedRules().advance(1.0f / 30.0f, true);
+    draw();
+    EXPECT_GT(countIn(textAt(-1.0f, 0.01f, 80), Colour::yellow), 20) << "Ball Save";
+    // Under the help the left column shows the help's lines alone, as in a classic game.
+    const Area underTheStateLine{0, 220, 200, 380};
+    draw({.helpShown = true});
+    const int extendedHelp = countIn(underTheStateLine, Colour::white);
+    EXPECT_EQ(countIn(underTheStateLine, Colour::yellow), 0);
+    EXPECT_GT(countIn(textAt(-1.0f, -0.35f, 150), Colour::white), 20) << "the top scores stay";
+    game.newGame();
+    draw({.helpShown = true});
+    EXPECT_EQ(extendedHelp, countIn(underTheStateLine, Colour::white));
 }

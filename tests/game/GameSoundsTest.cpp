@@ -10,7 +10,6 @@
 #include "game/Game.h"
 #include "game/GameSounds.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 #include "support/TempDir.h"
 #include "table/MeshKinds.h"
 
@@ -301,7 +300,6 @@ MeshSound soundOf(const char* name) {
 }  // namespace
 
 TEST(MeshSounds, KindsAndNamesDecideHowAMeshSounds) {
-    ensureGlContext();
     EXPECT_EQ(soundOf<BumperMesh>("PopBumperLeft"), MeshSound::popBumper);
     EXPECT_EQ(soundOf<BumperMesh>("LeftSlingshot"), MeshSound::slingshot);
     EXPECT_EQ(soundOf<LauncherMesh>("Plunger"), MeshSound::launcherPlate);

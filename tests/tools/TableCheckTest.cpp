@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,9 +25,11 @@ struct CheckRun {
     std::string out;
 };
 
-// Runs the checker in the working directory (a temporary folder) on a level there.
-CheckRun check(const std::string& arguments) {
-    const std::string command = std::string(PINBALL_TABLECHECK_PATH) + " " + arguments + " 2>/dev/null";
+// Runs the checker in the working directory (a temporary folder) on a level there; out
+// is its report, or with `errors` what it wrote to standard error.
+CheckRun check(const std::string& arguments, bool errors = false) {
+    const std::string command =
+        std::string(PINBALL_TABLECHECK_PATH) + " " + arguments + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
     CheckRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -173,3 +176,49 @@ TEST(TableCheck, BadCommandLinesAreRefusedWithStatusTwo) {
 }
 
 }  // namespace
+
+// A level of one triangle per mesh, with meshes of the kinds named (as "flp_LeftFlipperMesh").
+std::string levelOf(const std::vector<std::string>& meshes) {
+    std::string text = "Meshes: " + std::to_string(meshes.size()) + "\n";
+    for (const std::string& mesh : meshes) text += "\"" + mesh + "\" 0 -1\n3\n0 0 0\n1 0 0\n0 0 -1\n1\n0 1 2\n";
+    return text + "Materials: 1\n\"Metal\"\n0.2 0.2 0.2 1\n0.8 0.8 0.8 1\n1 1 1 1\n1 0.5 0 1\n32\n0\n\"\"\n\"\"\n";
+}
+
+// A level the game would not play is refused before any ball, in one line of the
+// checker's that carries the game's own reason.
+TEST(TableCheck, ALevelThatDoesNotLoadSaysWhyInOneLineAndEndsWithStatusTwo) {
+    const struct {
+        std::vector<std::string> meshes;
+        const char* reason;
+    } cases[] = {
+        {{"flp_RightFlipperMesh", "orn_Board", "lau_Launcher", "hol_Drain"},
+         "Could not detect left flipper mesh.  Aborting."},
+        {{"flp_LeftFlipperMesh", "flp_RightFlipperMesh", "orn_Board", "hol_Drain"},
+         "Could not detect launcher mesh.  Aborting."},
+        {{"flp_LeftFlipperMesh", "flp_RightFlipperMesh", "orn_Board", "lau_Launcher"},
+         "Could not detect hole mesh.  Aborting."},
+    };
+    for (const auto& c : cases) {
+        ScopedTempDir folder;
+        folder.write("level.txt", levelOf(c.meshes));
+        const CheckRun run = check("--balls 5 level.txt", true);
+        EXPECT_EQ(run.status, 2) << c.reason;
+        EXPECT_EQ(run.out, std::string("tablecheck: level.txt does not load: ") + c.reason + "\n");
+        EXPECT_FALSE(std::filesystem::exists("height.txt")) << "no worker loaded it";
+    }
+}
+
+// A picture that could not be written at the end is refused at the start: no ball plays
+// (no height map is made for them) and the status is 2.
+TEST(TableCheck, APictureThatCannotBeWrittenIsRefusedBeforeAnyBall) {
+    ScopedTempDir folder;
+    folder.write("clean.txt", fixtureTableText(FixtureFault::none));
+    std::filesystem::create_directory("pictures");
+    for (const std::string& picture : {std::string("pictures"), std::string("no-such-folder/seen.png")}) {
+        const CheckRun run = check("--balls 10000000 --picture " + picture + " clean.txt", true);
+        EXPECT_EQ(run.status, 2) << picture;
+        EXPECT_EQ(run.out.rfind("tablecheck: cannot write the picture ", 0), 0u) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_FALSE(std::filesystem::exists("height.txt")) << picture;
+    }
+}

@@ -9,6 +9,11 @@
 #include "tools/tablecheck/DensityGrid.h"
 #include "tools/tablecheck/TablePlay.h"
 
+// Whether writeTablePicture could write path, asked before any ball plays: a regular
+// file or none there, in a folder that takes a new file (or a file it can rewrite in
+// place). False with the message writeTablePicture would give.
+bool pictureCanBeWritten(const std::string& path, std::string& error);
+
 // False with a message when the file cannot be written (no half-written file is left).
 bool writeTablePicture(const std::string& path, const TablePlay& table, const CheckReport& report,
                        const DensityGrid& density, std::string& error);

@@ -5,15 +5,20 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/Mission.h"
+#include "platform/DebugChannel.h"
 #include "platform/StandardError.h"
+#include "table/LevelReader.h"
 #include "tools/tablecheck/BallRun.h"
 #include "tools/tablecheck/CheckOptions.h"
 #include "tools/tablecheck/CheckReport.h"
@@ -28,6 +33,24 @@ constexpr int kExitUsage = 2;
 int fail(const std::string& message) {
     printStandardError("tablecheck: %s\n", message.c_str());
     return kExitUsage;
+}
+
+// Whether the level reads as the game reads it, asked in this process before any worker
+// loads it: the game's loader writes its reason to the debug channel, which a worker
+// captures, and may end the process with it. False with the level's own reason.
+bool levelReads(const std::string& levelFile, std::string& error) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(levelFile.c_str(), "r"), std::fclose);
+    if (file == nullptr) {
+        error = levelFile + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    const DebugCapture progress;   // the loader's lines for each mesh
+    const LevelReadResult read = readLevel(file.get());
+    if (read.verdict == LevelVerdict::Ok) return true;
+    std::string reason = read.message;
+    if (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    error = levelFile + " does not load: " + reason;
+    return false;
 }
 
 // A worker's start: its own copy of the level.
@@ -199,6 +222,8 @@ int main(int argc, char** argv) {
     // The level's height map is read from, or made in, its own folder.
     const std::string& levelFile = options.levelFile;
     if (!std::filesystem::is_regular_file(levelFile)) return fail(levelFile + " is not a file");
+    if (!options.picture.empty() && !pictureCanBeWritten(options.picture, error)) return fail(error);
+    if (!levelReads(levelFile, error)) return fail(error);
     if (!prepare(levelFile, error)) return kExitUsage;
 
     int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));

@@ -148,8 +148,12 @@ void Game::tiltBegan() {
     if (extendedGame) extended.tilted();
 }
 
+// The launcher lies on the floor: a ball put there with the ramp's layer (lost on the
+// ramp, or a new game started while it rode it) would take its heights from the ramp's
+// grid wherever the two differ.
 void Game::putNewBall() {
     theWorld->placeBall(table_frame::kNewBallStart);
+    theWorld->setBallLayer(0);
     theWorld->setBallVelocity(Vector3());
 }
 

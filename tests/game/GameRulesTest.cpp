@@ -93,6 +93,20 @@ TEST_F(GameRules, HoleTakesABallAndPutsTheNextOnThePlate) {
     EXPECT_EQ(debug.text(), "Hole has been hit\n");
 }
 
+// The launcher lies on the floor: a new ball is on the floor's layer, whatever layer the
+// last one had when it was lost or the new game began.
+TEST_F(GameRules, ANewBallIsOnTheFloorsLayer) {
+    const struct {
+        const char* what;
+        void (Game::*start)();
+    } cases[] = {{"after a hole", &Game::holeHit}, {"in a new game", &Game::newGame}};
+    for (const auto& c : cases) {
+        game.world().setBallLayer(1);
+        (game.*c.start)();
+        EXPECT_EQ(game.world().ball().layer(), 0) << c.what;
+    }
+}
+
 TEST_F(GameRules, LastBallEndsTheGameAndANewGameStartsAfresh) {
     game.applyStep(pathOf({kBand1, kBand2, kBand3, kStandup}));
     game.holeHit();

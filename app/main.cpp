@@ -1,10 +1,12 @@
-// The program entry: opens the game window and runs the frame loop until the game
-// ends. No command-line arguments are read.
+// The program entry: answers the command line's --help or --version, or opens the
+// game window and runs the frame loop until the game ends.
 
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <optional>
 
+#include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/FrameLoop.h"
 #include "app/RenderThreads.h"
@@ -42,7 +44,9 @@ void initGlut() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before anything else, so printing the help opens no window and touches no file.
+    if (const std::optional<int> status = CommandLine(argc, argv).answerWithoutPlaying()) return *status;
     // Standard error may be a pipe whose reader went away: the game plays on.
     ignoreBrokenPipes();
     catchHangUp();

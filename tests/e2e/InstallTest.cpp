@@ -110,6 +110,19 @@ TEST_F(InstalledGame, PutsTheGameItsDataTheMenuEntryTheIconAndTheManualUnderTheP
     EXPECT_EQ(check.output, "") << "no warnings either";
 }
 
+TEST_F(InstalledGame, TheLauncherPassesTheHelpAndTheVersionOnBeforeItMakesAFolder) {
+    for (const char* option : {"--help", "--version"}) {
+        const CommandResult answer =
+            runCommand("env HOME='" + home.path().string() + "' " + installed("bin/pinball").string() + " " + option);
+        EXPECT_EQ(answer.status, 0) << option;
+        EXPECT_EQ(answer.output.rfind("tilt-pinball", 0), 0u) << answer.output;
+    }
+    EXPECT_TRUE(fs::is_empty(home.path())) << "the help and the version make no folder";
+    const CommandResult refused = runCommand("env HOME='" + home.path().string() + "' " +
+                                             installed("bin/pinball").string() + " --frobnicate");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+}
+
 TEST_F(InstalledGame, TheLauncherFillsTheDefaultFolderOnFirstStartAndTheScoresStayThereAfterSigterm) {
     const fs::path folder = home.path() / ".local/share/pinball";
     ASSERT_FALSE(fs::exists(folder));

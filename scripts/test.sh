@@ -4,7 +4,7 @@
 # FUZZ_SECONDS (default 10). Runs under xvfb-run when there is no display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 
 if [[ -z "${DISPLAY:-}" && -z "${PINBALL_UNDER_XVFB:-}" ]]; then
   export PINBALL_UNDER_XVFB=1

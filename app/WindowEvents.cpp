@@ -4,7 +4,10 @@
 
 #include "app/Display.h"
 #include "app/Shutdown.h"
+#include "game/Game.h"
 #include "input/Input.h"
+#include "platform/DisplayConnection.h"
+#include "platform/PixelDensity.h"
 #include "platform/SdlGamepad.h"
 
 Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clientHeight) {
@@ -28,9 +31,18 @@ void resizeView(int clientWidth, int clientHeight) {
     glLoadIdentity();
 }
 
+void matchHudToPixelDensity() {
+    const int density = pixelsPerPoint(Display::instance().window.handle());
+    if (density != Game::instance().fontPixelsPerPoint()) Game::instance().buildFont(density);
+}
+
 void handleWindowEvent(const SDL_Event& event) {
     SdlGamepad::instance().handleDeviceEvent(event);
-    if (event.type == SDL_QUIT) shutdownGame();
+    if (event.type == SDL_QUIT) {
+        // A Wayland compositor that went away asks the game to quit, too.
+        endIfTheDisplayWasLost();
+        shutdownGame();
+    }
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -38,6 +50,7 @@ void handleWindowEvent(const SDL_Event& event) {
             int drawableHeight = 0;
             Display::instance().window.drawableSize(drawableWidth, drawableHeight);
             resizeView(drawableWidth, drawableHeight);
+            matchHudToPixelDensity();
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         printStandardError("Cannot open the game window: %s.\n", display.window.problem().c_str());
         return kNoWindowStatus;
     }
-    onLostDisplay(saveOnLostDisplay);
+    onLostDisplay(display.window.handle(), saveOnLostDisplay);
     int drawableWidth = 0;
     int drawableHeight = 0;
     display.window.drawableSize(drawableWidth, drawableHeight);

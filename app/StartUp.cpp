@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
 #include "platform/MixerSound.h"
+#include "platform/PixelDensity.h"
 #include "platform/Process.h"
 #include "table/Level.h"
 #include "view/Camera.h"
@@ -97,7 +98,7 @@ void startUp() {
     setUpLights();
     const Level& level = loadLevelOrExit();
     Game& game = Game::instance();
-    game.buildFont();
+    game.buildFont(pixelsPerPoint(Display::instance().window.handle()));
     game.loadHighScores();
     game.bindLevel(level);
     game.addMission(makeTableMission());

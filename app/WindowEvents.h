@@ -1,7 +1,8 @@
 #pragma once
 // The game window's events: a size change keeps the view at the stored aspect ratio,
 // a close request or a quit (SIGINT and SIGTERM arrive as one) shuts the game down, and
-// losing the keyboard focus pauses it. Gamepads plugged in or pulled out reach the pad.
+// losing the keyboard focus pauses it. Sizes are in drawable pixels, at the output's
+// pixel density. Gamepads plugged in or pulled out reach the pad.
 
 #include <SDL.h>
 
@@ -18,6 +19,10 @@ Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clien
 // Fits the viewport of Display to the client area by keepRatio and stores it, then
 // selects the model-view matrix and loads the identity.
 void resizeView(int clientWidth, int clientHeight);
+
+// Builds the HUD's glyphs again when the window's pixels per point changed (it went
+// to an output of another scale), so the text keeps its size on the screen.
+void matchHudToPixelDensity();
 
 // Acts on one event of the game window; other events are ignored. Does not return
 // from a close request or a quit.

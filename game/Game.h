@@ -58,7 +58,10 @@ public:
     void nudge(const Vector3& impulse) { theWorld->addImpulse(impulse); }
     void launch(float power) { theWorld->fireLauncher(power); }
     void bindLevel(const Level& level);
-    void buildFont();
+    // The HUD's glyphs at 16 pixels a line times the window's pixels per point (32 on
+    // an output scaled by two), so the text keeps its size on the screen.
+    void buildFont(int pixelsPerPoint = 1);
+    int fontPixelsPerPoint() const { return fontScale; }
     // Appends the mission and makes it current.
     void addMission(std::unique_ptr<Mission> mission);
 
@@ -102,6 +105,7 @@ private:
     const LauncherMesh* launcher = nullptr;   ///< the bound level's
     GameSounds sounds;
     BitmapFont font;
+    int fontScale = 0;   ///< the pixels per point the font was built for; 0 before it was
     bool over = false;
     std::array<std::int32_t, 3> scores = {0, 0, 0};
     bool newTopScore = false;

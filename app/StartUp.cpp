@@ -4,10 +4,10 @@
 #include <GL/glu.h>
 
 #include "app/Display.h"
+#include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
 #include "platform/MixerSound.h"
-#include "platform/PixelDensity.h"
 #include "platform/Process.h"
 #include "table/Level.h"
 #include "view/Camera.h"
@@ -98,7 +98,7 @@ void startUp() {
     setUpLights();
     const Level& level = loadLevelOrExit();
     Game& game = Game::instance();
-    game.buildFont(pixelsPerPoint(Display::instance().window.handle()));
+    buildHudFont();
     game.loadHighScores();
     game.bindLevel(level);
     game.addMission(makeTableMission());

@@ -6,6 +6,7 @@
 #include "app/Shutdown.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "platform/DebugChannel.h"
 #include "platform/DisplayConnection.h"
 #include "platform/PixelDensity.h"
 #include "platform/SdlGamepad.h"
@@ -31,9 +32,15 @@ void resizeView(int clientWidth, int clientHeight) {
     glLoadIdentity();
 }
 
+void buildHudFont() {
+    const Display& display = Display::instance();
+    const int density = pixelsPerPoint(display.window.handle());
+    Game::instance().buildFont(density);
+    debugPrintf("The view is %d x %d pixels, %d to a point.\n", display.width, display.height, density);
+}
+
 void matchHudToPixelDensity() {
-    const int density = pixelsPerPoint(Display::instance().window.handle());
-    if (density != Game::instance().fontPixelsPerPoint()) Game::instance().buildFont(density);
+    if (pixelsPerPoint(Display::instance().window.handle()) != Game::instance().fontPixelsPerPoint()) buildHudFont();
 }
 
 void handleWindowEvent(const SDL_Event& event) {

@@ -20,8 +20,12 @@ Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clien
 // selects the model-view matrix and loads the identity.
 void resizeView(int clientWidth, int clientHeight);
 
-// Builds the HUD's glyphs again when the window's pixels per point changed (it went
-// to an output of another scale), so the text keeps its size on the screen.
+// Builds the HUD's glyphs for the window's pixels per point, so the text has the same
+// size on the screen at any pixel density, and says on the debug channel how the view
+// is drawn ("The view is 1600 x 1200 pixels, 2 to a point.").
+void buildHudFont();
+// Builds them again when the pixels per point changed (the window went to an output
+// of another scale).
 void matchHudToPixelDensity();
 
 // Acts on one event of the game window; other events are ignored. Does not return

@@ -18,6 +18,7 @@ test_packages=(
   desktop-file-utils dpkg-dev lintian appstream
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  jq
 )
 
 case "${1:-}" in

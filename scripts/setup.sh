@@ -9,7 +9,7 @@ set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev libwayland-dev
-  libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri freeglut3-dev
+  libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libpng-dev libosmesa6-dev
 )

@@ -23,7 +23,7 @@ void clearFrame() {
 
 FramePacer& framePacer() {
     static FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(kFrameSeconds))));
+        std::chrono::duration<double>(static_cast<double>(Game::kStepSeconds))));
     return pacer;
 }
 
@@ -57,7 +57,7 @@ void runFrame() {
     Camera::instance().apply();
     Game& game = Game::instance();
     // A paused game is drawn as it stands.
-    if (!input.isPaused()) game.update(kFrameSeconds);
+    if (!input.isPaused()) game.update(Game::kStepSeconds);
     game.draw(hudInput(input, display));
     if (input.isPaused()) game.drawPauseBanner(display.width);
     framePacer().waitForNextFrame();

@@ -14,6 +14,7 @@
 
 namespace {
 const char* const kLevelFile = "asciitest.txt";
+const char* const kHeightFile = "height.txt";
 
 // Perspective: 45 degrees vertical, near 0.25, far 500, fixed at start-up.
 constexpr double kFieldOfViewDegrees = 45.0;
@@ -100,7 +101,7 @@ void startUp() {
     Game& game = Game::instance();
     buildHudFont();
     game.loadHighScores();
-    game.bindLevel(level);
+    game.bindLevel(level, kHeightFile);
     game.addMission(makeTableMission());
     placeCameraAtStart();
     openSound();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -10,7 +11,6 @@ constexpr double kStepSeconds = 1.0 / 30.0;
 // 5 wide from 20 up to the strongest launch; weaker launches mostly roll back.
 constexpr float kBandLow = 20.0f;
 constexpr float kBandWidth = 5.0f;
-constexpr int kLaunchBands = 6;
 
 // The band of a launch speed, or -1 below the first.
 int launchBand(float speed) {
@@ -22,61 +22,34 @@ double bandLow(int band) { return kBandLow + static_cast<float>(band) * kBandWid
 
 double percent(int part, int whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; }
 
-// What the balls of one policy add up to.
-struct PolicySummary {
-    int balls = 0;
-    std::array<int, 4> endings{};
-    std::array<int, kDrainRegions> drains{};
-    std::vector<int> lives;   // steps, sorted
-    std::vector<int> points;  // sorted
-    long long pointsTotal = 0;
-    std::vector<long long> targetPoints, targetHits, contacts;
-    int missions = 0, layerOneEntries = 0, rampRides = 0;
-    std::array<int, kFaultKinds> faultBalls{};
-    std::array<int, kLaunchBands> bandBalls{}, bandLostEarly{};  // by the last launch's speed
-};
-
 void addUp(std::vector<long long>& total, const std::vector<int>& values) {
     if (total.size() < values.size()) total.resize(values.size(), 0);
     for (size_t k = 0; k < values.size(); ++k) total[k] += values[k];
 }
 
-PolicySummary summarise(const CheckReport& report, int policy) {
-    PolicySummary s;
-    s.contacts.assign(report.meshNames.size(), 0);
-    s.targetPoints.assign(report.targetValues.size(), 0);
-    s.targetHits.assign(report.targetValues.size(), 0);
-    for (const BallRecord& r : report.records) {
-        if (r.policy != policy) continue;
-        ++s.balls;
-        ++s.endings[static_cast<size_t>(r.ending)];
-        if (r.ending == Ending::drained) ++s.drains[static_cast<size_t>(r.region)];
-        s.lives.push_back(r.lifeSteps);
-        s.points.push_back(r.points);
-        s.pointsTotal += r.points;
-        addUp(s.targetPoints, r.targetPoints);
-        addUp(s.targetHits, r.targetHits);
-        addUp(s.contacts, r.contacts);
-        s.missions += r.missions;
-        s.layerOneEntries += r.layerOneEntries;
-        s.rampRides += r.rampRides;
-        for (const Fault& f : r.faults) ++s.faultBalls[static_cast<size_t>(f.kind)];
-        const int band = launchBand(r.launchSpeed);
-        if (band < 0) continue;
-        ++s.bandBalls[static_cast<size_t>(band)];
-        if (r.ending == Ending::drained && !r.flipperReached) ++s.bandLostEarly[static_cast<size_t>(band)];
-    }
-    std::sort(s.lives.begin(), s.lives.end());
-    std::sort(s.points.begin(), s.points.end());
+// A policy's tally with a figure for every mesh and target, also those no ball met.
+PolicyTally summaryOf(const CheckReport& report, size_t policy) {
+    PolicyTally s = policy < report.tallies.size() ? report.tallies[policy] : PolicyTally{};
+    s.contacts.resize(std::max(s.contacts.size(), report.meshNames.size()), 0);
+    s.targetPoints.resize(std::max(s.targetPoints.size(), report.targetValues.size()), 0);
+    s.targetHits.resize(std::max(s.targetHits.size(), report.targetValues.size()), 0);
     return s;
 }
 
-// The value at a fraction of a sorted list (nearest rank); 0 for none.
-int quantile(const std::vector<int>& sorted, double fraction) {
-    if (sorted.empty()) return 0;
-    const size_t k = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(k, sorted.size() - 1)];
+// The value at a fraction of the balls counted by value (nearest rank, as in a sorted
+// list of them); 0 for none.
+int quantile(const std::map<int, long long>& counts, long long balls, double fraction) {
+    if (balls == 0) return 0;
+    const long long rank = static_cast<long long>(fraction * static_cast<double>(balls - 1) + 0.5);
+    long long below = 0;
+    for (const auto& [value, count] : counts) {
+        below += count;
+        if (rank < below) return value;
+    }
+    return counts.rbegin()->first;
 }
+
+int largest(const std::map<int, long long>& counts) { return counts.empty() ? 0 : counts.rbegin()->first; }
 
 double seconds(int steps) { return steps * kStepSeconds; }
 
@@ -147,7 +120,7 @@ void printRest(std::FILE* out, int side, const std::vector<RestDrop>& drops) {
     std::fprintf(out, " s\n");
 }
 
-void printLostEarly(std::FILE* out, const PolicySummary& s) {
+void printLostEarly(std::FILE* out, const PolicyTally& s) {
     std::fprintf(out, "  lost before a flipper could touch them, by launch speed:");
     for (int b = 0; b < kLaunchBands; ++b) {
         std::fprintf(out, "%s %.0f-%.0f %.1f %% (%d of %d)", b == 0 ? "" : ",", bandLow(b), bandLow(b + 1),
@@ -156,9 +129,10 @@ void printLostEarly(std::FILE* out, const PolicySummary& s) {
     std::fputc('\n', out);
 }
 
-void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
+void printFaultLine(std::FILE* out, const CheckReport& report, const BallFault& found) {
+    const Fault& f = found.fault;
     std::fprintf(out, "  %-20s %-7s seed %u step %d at (%.3f, %.3f, %.3f)", faultName(f.kind),
-                 report.policies[static_cast<size_t>(r.policy)].c_str(), r.seed, f.step,
+                 report.policies[static_cast<size_t>(found.policy)].c_str(), found.seed, f.step,
                  static_cast<double>(f.position.x), static_cast<double>(f.position.y),
                  static_cast<double>(f.position.z));
     if (f.mesh >= 0) std::fprintf(out, " %s", meshLabel(report, f.mesh).c_str());
@@ -167,22 +141,53 @@ void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord&
 
 }  // namespace
 
+void PolicyTally::add(const BallRecord& r) {
+    ++balls;
+    ++endings[static_cast<size_t>(r.ending)];
+    if (r.ending == Ending::drained) ++drains[static_cast<size_t>(r.region)];
+    ++lives[r.lifeSteps];
+    ++points[r.points];
+    pointsTotal += r.points;
+    addUp(targetPoints, r.targetPoints);
+    addUp(targetHits, r.targetHits);
+    addUp(contacts, r.contacts);
+    missions += r.missions;
+    layerOneEntries += r.layerOneEntries;
+    rampRides += r.rampRides;
+    for (const Fault& f : r.faults) ++faultBalls[static_cast<size_t>(f.kind)];
+    const int band = launchBand(r.launchSpeed);
+    if (band < 0) return;
+    ++bandBalls[static_cast<size_t>(band)];
+    if (r.ending == Ending::drained && !r.flipperReached) ++bandLostEarly[static_cast<size_t>(band)];
+}
+
+void CheckReport::add(const BallRecord& record) {
+    if (tallies.size() <= static_cast<size_t>(record.policy)) tallies.resize(static_cast<size_t>(record.policy) + 1);
+    tallies[static_cast<size_t>(record.policy)].add(record);
+    ++balls;
+    if (record.ending == Ending::drained) drains.add(record.drainPoint);
+    // Behind every fault of an earlier ball of the plan, in the ball's own order.
+    const auto later = [](const BallRecord& r, const BallFault& found) {
+        return r.policy != found.policy ? r.policy < found.policy : r.ball < found.ball;
+    };
+    auto at = std::upper_bound(faults.begin(), faults.end(), record, later);
+    for (const Fault& f : record.faults) at = std::next(faults.insert(at, {record.policy, record.ball, record.seed, f}));
+}
+
 int CheckReport::faultCount() const {
-    int count = probed ? probes.faults() : 0;
-    for (const BallRecord& r : records) count += static_cast<int>(r.faults.size());
-    return count;
+    return (probed ? probes.faults() : 0) + static_cast<int>(faults.size());
 }
 
 void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out) {
     std::fprintf(out, "tablecheck %s: %d balls per policy from seed %u\n", report.level.c_str(), report.ballsPerPolicy,
                  report.seed);
     for (size_t p = 0; p < report.policies.size(); ++p) {
-        const PolicySummary s = summarise(report, static_cast<int>(p));
+        const PolicyTally s = summaryOf(report, p);
         std::fprintf(out, "\npolicy %s: %d balls: %d drained, %d stuck, %d timed out, %d broken\n",
                      report.policies[p].c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
         std::fprintf(out, "  ball life (s): median %.1f, quartiles %.1f to %.1f, longest %.1f\n",
-                     seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)),
-                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()));
+                     seconds(quantile(s.lives, s.balls, 0.5)), seconds(quantile(s.lives, s.balls, 0.25)),
+                     seconds(quantile(s.lives, s.balls, 0.75)), seconds(largest(s.lives)));
         std::fprintf(out, "  drains:");
         for (int k = 0; k < kDrainRegions; ++k) {
             std::fprintf(out, "%s %s %d", k == 0 ? "" : ",", regionName(static_cast<DrainRegion>(k)), s.drains[k]);
@@ -190,8 +195,8 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
         std::fputc('\n', out);
         printLostEarly(out, s);
         std::fprintf(out, "  points per ball: mean %.1f, median %d, most %d\n",
-                     s.balls == 0 ? 0.0 : static_cast<double>(s.pointsTotal) / s.balls, quantile(s.points, 0.5),
-                     s.points.empty() ? 0 : s.points.back());
+                     s.balls == 0 ? 0.0 : static_cast<double>(s.pointsTotal) / s.balls, quantile(s.points, s.balls, 0.5),
+                     largest(s.points));
         for (size_t t = 0; t < s.targetPoints.size(); ++t) {
             std::fprintf(out, "    target #%zu (%d points): %lld hits, %lld points\n", t + 1,
                          t < report.targetValues.size() ? report.targetValues[t] : 0, s.targetHits[t],
@@ -232,10 +237,8 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
     const int faults = report.faultCount();
     std::fprintf(out, "\nfaults: %d\n", faults);
     int shown = 0;
-    for (const BallRecord& r : report.records) {
-        for (const Fault& f : r.faults) {
-            if (shown++ < faultsShown) printFaultLine(out, report, r, f);
-        }
+    for (const BallFault& found : report.faults) {
+        if (shown++ < faultsShown) printFaultLine(out, report, found);
     }
     if (shown > faultsShown) std::fprintf(out, "  ... and %d more (all of them with --json)\n", shown - faultsShown);
 }
@@ -244,15 +247,15 @@ namespace {
 
 // One policy's figures, as one JSON object without its closing brace.
 void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
-    const PolicySummary s = summarise(report, static_cast<int>(p));
+    const PolicyTally s = summaryOf(report, p);
     std::fprintf(
         out, "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
         jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
     std::fprintf(out,
                  "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, "
                  "\"longest\": %.3f},\n",
-                 seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)), seconds(quantile(s.lives, 0.75)),
-                 seconds(s.lives.empty() ? 0 : s.lives.back()));
+                 seconds(quantile(s.lives, s.balls, 0.5)), seconds(quantile(s.lives, s.balls, 0.25)),
+                 seconds(quantile(s.lives, s.balls, 0.75)), seconds(largest(s.lives)));
     std::fprintf(out, "     \"drains\": {");
     for (int k = 0; k < kDrainRegions; ++k) {
         std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
@@ -265,7 +268,7 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
                      percent(s.bandLostEarly[b], s.bandBalls[b]));
     }
     std::fprintf(out, "],\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
-                 quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
+                 quantile(s.points, s.balls, 0.5), largest(s.points));
     std::fprintf(out, "     \"targets\": [");
     for (size_t t = 0; t < s.targetPoints.size(); ++t) {
         std::fprintf(out, "%s{\"target\": %zu, \"hits\": %lld, \"points\": %lld}", t == 0 ? "" : ", ", t + 1,
@@ -332,17 +335,16 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
 // The faults' list, without its closing bracket; true when it is empty.
 bool printJsonFaults(const CheckReport& report, std::FILE* out) {
     bool first = true;
-    for (const BallRecord& r : report.records) {
-        for (const Fault& f : r.faults) {
-            std::fprintf(out,
-                         "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
-                         "\"z\": %.4f, \"mesh\": %s}",
-                         first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
-                         jsonText(report.policies[static_cast<size_t>(r.policy)]).c_str(), r.seed, f.step,
-                         static_cast<double>(f.position.x), static_cast<double>(f.position.y),
-                         static_cast<double>(f.position.z), jsonText(meshLabel(report, f.mesh)).c_str());
-            first = false;
-        }
+    for (const BallFault& found : report.faults) {
+        const Fault& f = found.fault;
+        std::fprintf(out,
+                     "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
+                     "\"z\": %.4f, \"mesh\": %s}",
+                     first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
+                     jsonText(report.policies[static_cast<size_t>(found.policy)]).c_str(), found.seed, f.step,
+                     static_cast<double>(f.position.x), static_cast<double>(f.position.y),
+                     static_cast<double>(f.position.z), jsonText(meshLabel(report, f.mesh)).c_str());
+        first = false;
     }
     return first;
 }

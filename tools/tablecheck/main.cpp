@@ -63,18 +63,45 @@ int loadInWorker(const std::string& levelFile, TablePlay& table) {
     return 0;
 }
 
+// The table's box as a line, its floats in hexadecimal so that they read back exactly.
+std::string boxLine(const BoundingBox& box) {
+    char line[256];
+    std::snprintf(line, sizeof line, "box %a %a %a %a %a %a", static_cast<double>(box.min.x),
+                  static_cast<double>(box.min.y), static_cast<double>(box.min.z), static_cast<double>(box.max.x),
+                  static_cast<double>(box.max.y), static_cast<double>(box.max.z));
+    return line;
+}
+
+bool readBoxLine(const std::string& line, BoundingBox& box) {
+    double low[3] = {};
+    double high[3] = {};
+    if (std::sscanf(line.c_str(), "box %la %la %la %la %la %la", &low[0], &low[1], &low[2], &high[0], &high[1],
+                    &high[2]) != 6) {
+        return false;
+    }
+    box = BoundingBox({static_cast<float>(low[0]), static_cast<float>(low[1]), static_cast<float>(low[2])},
+                      {static_cast<float>(high[0]), static_cast<float>(high[1]), static_cast<float>(high[2])});
+    return true;
+}
+
 // Loads the level once in a process of its own, so that its height map is made (and
-// saved beside it) before the workers start and a level that does not load is found early.
-bool prepare(const std::string& levelFile, std::string& error) {
-    return runWorkers(
+// saved beside it) before the workers start and a level that does not load is found
+// early; gives the table's box, which places the drains' marks in the picture.
+bool prepare(const std::string& levelFile, BoundingBox& box, std::string& error) {
+    bool boxed = false;
+    const bool prepared = runWorkers(
         1, 0,
-        [&levelFile](WorkerChannel&) {
+        [&levelFile](WorkerChannel& channel) {
             TablePlay table;
             const int status = loadInWorker(levelFile, table);
-            if (status == 0) table.newBall();  // binds the level: the height map
-            return status;
+            if (status != 0) return status;
+            table.newBall();  // binds the level: the height map
+            channel.send(boxLine(table.tableBox()));
+            return 0;
         },
-        [](const std::string&) {}, error);
+        [&](const std::string& line) { boxed = readBoxLine(line, box); }, error);
+    if (prepared && !boxed) error = "the table's box did not come back from loading it";
+    return prepared && boxed;
 }
 
 // Jobs take the policies in turn, so the long balls of one policy are spread over the run.
@@ -142,13 +169,13 @@ int playJobs(WorkerChannel& channel, const CheckOptions& options, const std::str
     return 0;
 }
 
-// Plays every ball on the workers; the records land in the report in plan order.
+// Plays every ball on the workers; each record is added to the report as it arrives.
 bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int workers, CheckReport& report,
                   DensityGrid& density, std::string& error) {
     const int jobs = options.ballsPerPolicy * static_cast<int>(options.policies.size());
-    report.records.resize(static_cast<size_t>(jobs));
-    std::vector<bool> received(static_cast<size_t>(jobs), false);
+    report.tallies.resize(options.policies.size());
     ProgressBar progress(jobs);
+    BallRecord record;
     const bool played = runWorkers(
         workers, jobs, [&](WorkerChannel& channel) { return playJobs(channel, options, levelFile); },
         [&](const std::string& line) {
@@ -156,25 +183,20 @@ bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int
                 addDensity(line, density);
                 return;
             }
-            BallRecord record;
             if (!readRecordLine(line, record)) return;
-            if (record.policy >= static_cast<int>(options.policies.size()) || record.ball >= options.ballsPerPolicy) {
+            if (record.policy < 0 || record.policy >= static_cast<int>(options.policies.size()) || record.ball < 0 ||
+                record.ball >= options.ballsPerPolicy) {
                 return;
             }
-            // The report keeps them policy by policy.
-            const int place = record.policy * options.ballsPerPolicy + record.ball;
-            report.records[static_cast<size_t>(place)] = std::move(record);
-            received[static_cast<size_t>(place)] = true;
+            report.add(record);
             progress.advance();
         },
         error);
     if (!played) return false;
-    for (bool got : received) {
-        if (got) continue;
-        error = "a worker's report is incomplete";
-        return false;
-    }
-    return true;
+    // Every job sends one record, so the count tells a complete report.
+    if (report.balls == jobs) return true;
+    error = "a worker's report is incomplete";
+    return false;
 }
 
 // The table's names, the flipper probes, the report and the picture, in this process.
@@ -224,7 +246,8 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(levelFile)) return fail(levelFile + " is not a file");
     if (!options.picture.empty() && !pictureCanBeWritten(options.picture, error)) return fail(error);
     if (!levelReads(levelFile, error)) return fail(error);
-    if (!prepare(levelFile, error)) return kExitUsage;
+    BoundingBox box;
+    if (!prepare(levelFile, box, error)) return fail(error);
 
     int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
     if (options.trace || workers < 1) workers = 1;  // one stream of steps
@@ -233,13 +256,14 @@ int main(int argc, char** argv) {
     report.seed = options.seed;
     report.ballsPerPolicy = options.ballsPerPolicy;
     for (PolicyKind kind : options.policies) report.policies.push_back(policyName(kind));
+    report.drains = DrainMarks(PictureFrame(box));
     DensityGrid density;
 
     const auto started = std::chrono::steady_clock::now();
     if (!playAllBalls(options, levelFile, workers, report, density, error)) return fail(error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int status = finish(options, levelFile, report, density);
-    const double balls = static_cast<double>(report.records.size());
+    const double balls = static_cast<double>(report.balls);
     if (balls > 0 && seconds > 0) {
         printStandardError("tablecheck: %.0f balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n",
                      balls, seconds, workers, balls / seconds, balls / seconds / workers);

@@ -59,10 +59,10 @@ WestonDesktop::WestonDesktop(const XServer& xServer, const DesktopOptions& optio
     }
     variables.push_back("DISPLAY=" + server.display());
     variables.push_back("XDG_RUNTIME_DIR=" + runtimeFolder.string());
-    // The x11 backend's window is the output's size in pixels.
+    // The x11 backend's window is the output's size times its scale, in pixels.
     std::vector<std::string> arguments = {"weston", "--backend=x11-backend.so", std::string("--socket=") + kSocketName,
-                                          "--width=" + std::to_string(options.width * options.scale),
-                                          "--height=" + std::to_string(options.height * options.scale),
+                                          "--width=" + std::to_string(options.width),
+                                          "--height=" + std::to_string(options.height),
                                           "--scale=" + std::to_string(options.scale), "--idle-time=0",
                                           "--no-config", "--log=" + log.string()};
     if (options.xwayland) arguments.emplace_back("--xwayland");

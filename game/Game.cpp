@@ -138,8 +138,9 @@ void Game::putNewBall() {
     theWorld->setBallVelocity(Vector3());
 }
 
-void Game::buildFont() {
-    if (!font.create(kFontFace, kFontPixelHeight)) debugWrite("No font found for the HUD; playing on without its text.\n");
+void Game::buildFont(int pixelsPerPoint) {
+    fontScale = pixelsPerPoint;
+    if (!font.create(kFontFace, kFontPixelHeight * pixelsPerPoint)) debugWrite("No font found for the HUD; playing on without its text.\n");
 }
 
 void Game::addMission(std::unique_ptr<Mission> mission) {

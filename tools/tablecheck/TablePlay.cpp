@@ -48,9 +48,10 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
     drainedNow = !path.holes.empty();
     launcherTouched = false;
     targetHit = false;
-    for (const Segment& segment : path.segments) {
-        launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
-        targetHit = targetHit || segment.meshIndex == table_frame::kTargetMeshIndex;
+    for (const Contact& contact : path.contacts) {
+        if (!contact.endsPiece) continue;
+        launcherTouched = launcherTouched || contact.meshIndex == launcherIndex;
+        targetHit = targetHit || contact.meshIndex == table_frame::kTargetMeshIndex;
     }
     rampRideEnded = layerBefore == 1 && ball().layer() == 0 && nearRampExit(ball().position());
     return path;

@@ -1,7 +1,7 @@
 #pragma once
 // One hidden window with a current OpenGL context for the whole test process. Every test that builds triangles,
 // turns flippers or draws calls ensureGlContext() first (typically in SetUp).
-// It needs an X display: the test command runs under xvfb-run when there is none.
+// It needs an X display: the test command starts an Xvfb server of its own when there is none.
 
 #include <string>
 

@@ -5,11 +5,12 @@
 # and no number the server tries numbers until it can take every socket of one, the
 # abstract socket too, which other containers and chroots on the network namespace
 # share: a free lock file alone would not prove a number free, and the tests' clients
-# could reach a server that is not theirs.
+# could reach a server that is not theirs. It never resets: a server resets when its
+# last client leaves and drops a connection that arrived meanwhile.
 start_own_xvfb() {
   local screen=$1 answer
   answer=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$answer" </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$answer" </dev/null >/dev/null 2>&1 &
   own_xvfb_pid=$!
   # The server writes its number and a line end once it accepts clients.
   for _ in $(seq 100); do

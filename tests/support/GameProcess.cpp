@@ -62,11 +62,14 @@ void keepOffTestOutput(posix_spawn_file_actions_t& actions) {
 // server tries numbers until it can take every socket of one, the abstract socket
 // too, which other containers and chroots on the network namespace share: a free lock
 // file alone would not prove the number free, and a client could reach their server.
+// It never resets: a server resets when its last client leaves (an xdotool call, say)
+// and drops a connection that arrived meanwhile, and the game would say it cannot
+// reach the display.
 pid_t startXvfb(const std::string& screen, std::string& name) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     const std::string descriptor = std::to_string(pipeEnds[1]);
-    const char* arguments[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0",
+    const char* arguments[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-noreset", "-screen", "0",
                                screen.c_str(), "-nolisten", "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

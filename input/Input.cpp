@@ -13,17 +13,12 @@ constexpr float kTiltWindowSeconds = 3.0f;
 constexpr std::int32_t kTiltLimit = 7;       // frames: holding Z from rest tilts from the 10th frame
 constexpr float kTiltLockSeconds = 2.0f;
 
-// A nudge adds one unit/s to the ball's velocity across the table per frame.
-constexpr Vector3 kNudgeRight{1.0f, 0.0f, 0.0f};
-constexpr Vector3 kNudgeLeft{-1.0f, 0.0f, 0.0f};
-
 // Pressing a nudge key turns the view by 3 degrees (pi taken as 3.14159) towards the
 // shove, releasing it turns it back: the table seems to jolt.
 constexpr float kNudgeViewTurn = 0.052359834f;   // radians
 
 // Holding the launcher key for kFullChargeSeconds or longer fires at full power.
 constexpr float kFullChargeSeconds = 1.0f;
-constexpr double kFullLaunchPower = 50.0;
 
 // A drag across the whole viewport turns the camera by pi (as 3.14159) radians.
 constexpr double kRadiansPerViewport = 3.14159;

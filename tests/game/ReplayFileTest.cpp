@@ -1,0 +1,226 @@
+// The replay file: every frame comes back bit for bit, unchanged frames cost next to
+// nothing, and a file that is cut short, damaged, forged or not a replay at all is
+// refused before any frame is played.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/ReplayCoding.h"
+#include "game/ReplayReader.h"
+#include "game/ReplayWriter.h"
+
+namespace {
+constexpr ReplayStart kStart{{0x1122334455667788ull, 0x99aabbccddeeff00ull}, 3};
+constexpr ReplayEnd kEnd{1234, 0, 0, 0xfeedfacecafebeefull};
+
+ReplayFrame frameWith(void (*change)(ReplayFrame&)) {
+    ReplayFrame frame;
+    frame.camera = {0.0f, 0.82486898f};
+    change(frame);
+    return frame;
+}
+
+// A frame for every kind of change, each after a few unchanged frames.
+std::vector<ReplayFrame> everyKindOfChange() {
+    const std::vector<ReplayFrame> changes = {
+        frameWith([](ReplayFrame&) {}),
+        frameWith([](ReplayFrame& f) { f.controls.leftFlipper = true; }),
+        frameWith([](ReplayFrame& f) { f.controls.rightFlipper = f.controls.nudgeLeft = true; }),
+        frameWith([](ReplayFrame& f) { f.controls.nudgeRight = f.controls.newGame = true; }),
+        frameWith([](ReplayFrame& f) { f.hud.launcherCharging = true; f.hud.launcherCharge = 0.034f; }),
+        frameWith([](ReplayFrame& f) { f.hud.launcherCharging = true; f.hud.launcherCharge = 1.0f; }),
+        frameWith([](ReplayFrame& f) { f.controls.launched = true; f.controls.launchPower = 50.0f; }),
+        frameWith([](ReplayFrame& f) { f.controls.launched = true; f.controls.launchPower = 0.0f; }),
+        frameWith([](ReplayFrame& f) { f.hud.helpShown = f.hud.tilted = f.hud.tiltWarning = true; }),
+        frameWith([](ReplayFrame& f) { f.camera = {-0.052359834f, 1.3962622f}; }),
+        frameWith([](ReplayFrame& f) { f.camera = {-1234.5f, -1.3962622f}; f.controls.leftFlipper = true; }),
+        frameWith([](ReplayFrame& f) { f.camera.yaw = -0.0f; }),
+    };
+    std::vector<ReplayFrame> frames;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        frames.insert(frames.end(), i % 3, i == 0 ? ReplayFrame() : changes[i - 1]);
+        frames.push_back(changes[i]);
+    }
+    return frames;
+}
+
+std::string fileOf(const std::vector<ReplayFrame>& frames, ReplayStart start = kStart) {
+    ReplayWriter writer;
+    for (const ReplayFrame& frame : frames) writer.add(frame);
+    return writer.file(start, kEnd);
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+void expectSameFrame(const ReplayFrame& read, const ReplayFrame& written, std::size_t index) {
+    SCOPED_TRACE("frame " + std::to_string(index));
+    const ReplayControls& a = read.controls;
+    const ReplayControls& b = written.controls;
+    EXPECT_EQ(a.leftFlipper, b.leftFlipper);
+    EXPECT_EQ(a.rightFlipper, b.rightFlipper);
+    EXPECT_EQ(a.nudgeRight, b.nudgeRight);
+    EXPECT_EQ(a.nudgeLeft, b.nudgeLeft);
+    EXPECT_EQ(a.newGame, b.newGame);
+    EXPECT_EQ(a.launched, b.launched);
+    if (b.launched) {
+        EXPECT_TRUE(sameBits(a.launchPower, b.launchPower));
+    }
+    EXPECT_EQ(read.hud.helpShown, written.hud.helpShown);
+    EXPECT_EQ(read.hud.tilted, written.hud.tilted);
+    EXPECT_EQ(read.hud.tiltWarning, written.hud.tiltWarning);
+    EXPECT_EQ(read.hud.launcherCharging, written.hud.launcherCharging);
+    EXPECT_TRUE(sameBits(read.hud.launcherCharge, written.hud.launcherCharge));
+    EXPECT_TRUE(sameBits(read.camera.yaw, written.camera.yaw));
+    EXPECT_TRUE(sameBits(read.camera.pitch, written.camera.pitch));
+}
+
+std::string refusal(std::string bytes) {
+    ReplayReader reader;
+    std::string problem;
+    EXPECT_FALSE(reader.open(std::move(bytes), problem));
+    return problem;
+}
+
+// The bytes with their checksum made good again: a forged or miswritten file.
+std::string resealed(std::string bytes) {
+    bytes.resize(bytes.size() - replay_coding::kChecksumBytes);
+    replay_coding::putU64(bytes, replay_coding::fnv1a(bytes));
+    return bytes;
+}
+}  // namespace
+
+TEST(ReplayFile, GivesBackEveryFrameItsStartAndItsEndBitForBit) {
+    const std::vector<ReplayFrame> frames = everyKindOfChange();
+    ReplayReader reader;
+    std::string problem;
+    ASSERT_TRUE(reader.open(fileOf(frames), problem)) << problem;
+    EXPECT_EQ(reader.start().table, kStart.table);
+    EXPECT_EQ(reader.start().gameStartFrame, kStart.gameStartFrame);
+    EXPECT_EQ(reader.end().score, kEnd.score);
+    EXPECT_EQ(reader.end().ballsLeft, kEnd.ballsLeft);
+    EXPECT_EQ(reader.end().frames, frames.size());
+    EXPECT_EQ(reader.end().stateHash, kEnd.stateHash);
+    for (int pass = 0; pass < 2; ++pass) {
+        ReplayFrame read;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            ASSERT_TRUE(reader.next(read));
+            expectSameFrame(read, frames[i], i);
+        }
+        EXPECT_FALSE(reader.next(read));
+        reader.rewind();
+    }
+}
+
+TEST(ReplayFile, FramesThatChangeNothingCostNextToNothing) {
+    const std::string empty = fileOf({});
+    std::vector<ReplayFrame> idle(30 * 60 * 10, frameWith([](ReplayFrame&) {}));
+    // Ten minutes at rest, then one held flipper for a second.
+    const std::string resting = fileOf(idle);
+    idle.insert(idle.end(), 30, frameWith([](ReplayFrame& f) { f.controls.leftFlipper = true; }));
+    const std::string flipped = fileOf(idle);
+    EXPECT_LE(resting.size(), empty.size() + 16);
+    EXPECT_LE(flipped.size(), resting.size() + 8);
+}
+
+TEST(ReplayFile, AFileCanBeMadeAtAnyFrameWhileTheWriterGoesOn) {
+    const std::vector<ReplayFrame> frames = everyKindOfChange();
+    ReplayWriter writer;
+    std::vector<std::string> files;
+    for (const ReplayFrame& frame : frames) {
+        writer.add(frame);
+        files.push_back(writer.file({kStart.table, 0}, kEnd));
+    }
+    for (std::size_t made = 0; made < files.size(); ++made) {
+        ReplayReader reader;
+        std::string problem;
+        ASSERT_TRUE(reader.open(files[made], problem)) << problem;
+        EXPECT_EQ(reader.end().frames, made + 1);
+        ReplayFrame read;
+        for (std::size_t i = 0; i <= made; ++i) {
+            ASSERT_TRUE(reader.next(read));
+            expectSameFrame(read, frames[i], i);
+        }
+        EXPECT_FALSE(reader.next(read));
+    }
+}
+
+TEST(ReplayFile, RefusesAFileCutShortAtAnyByteOrWithAnyByteChanged) {
+    const std::string good = fileOf(everyKindOfChange());
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
+        EXPECT_FALSE(refusal(good.substr(0, length)).empty());
+    }
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const int flip : {0x01, 0x80, 0xff}) {
+            SCOPED_TRACE("byte " + std::to_string(at) + " flipped by " + std::to_string(flip));
+            std::string changed = good;
+            changed[at] = static_cast<char>(changed[at] ^ flip);
+            EXPECT_FALSE(refusal(changed).empty());
+        }
+    }
+}
+
+TEST(ReplayFile, SaysInAFewWordsWhyAFileIsRefused) {
+    const std::string good = fileOf(everyKindOfChange());
+    std::string otherVersion = good;
+    otherVersion[replay_coding::kMagic.size()] = 2;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty", "", "it is not a replay file"},
+        {"a score file", "500\n120\n7\n", "it is not a replay file"},
+        {"another version", resealed(otherVersion), "it was written by another version of the game"},
+        {"cut short", good.substr(0, good.size() - 1), "it is damaged or cut short"},
+        {"a byte more", good + "x", "it is damaged or cut short"},
+        {"a trailing byte resealed", resealed(good.substr(0, good.size() - 8) + "x" + good.substr(good.size() - 8)),
+         "it is damaged or cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(c.bytes), c.problem);
+    }
+}
+
+TEST(ReplayFile, RefusesValuesTheGameCouldNotHaveRecordedEvenWithAGoodChecksum) {
+    const auto withFrame = [](void (*change)(ReplayFrame&)) { return resealed(fileOf({frameWith(change)})); };
+    const std::string cases[] = {
+        withFrame([](ReplayFrame& f) { f.controls.launched = true; f.controls.launchPower = 50.5f; }),
+        withFrame([](ReplayFrame& f) { f.controls.launched = true; f.controls.launchPower = -1.0f; }),
+        withFrame([](ReplayFrame& f) {
+            f.controls.launched = true;
+            f.controls.launchPower = std::numeric_limits<float>::quiet_NaN();
+        }),
+        withFrame([](ReplayFrame& f) { f.hud.launcherCharge = 1.5f; }),
+        withFrame([](ReplayFrame& f) { f.camera.yaw = std::numeric_limits<float>::infinity(); }),
+        withFrame([](ReplayFrame& f) { f.camera.pitch = std::numeric_limits<float>::quiet_NaN(); }),
+        fileOf({}, {kStart.table, 1}),   // the game would start after the last frame
+    };
+    for (const std::string& bytes : cases) EXPECT_EQ(refusal(bytes), "it is damaged or cut short");
+}
+
+TEST(ReplayFile, RefusesMoreFramesThanADayOfPlayWithoutPlayingThemThrough) {
+    std::string bytes(replay_coding::kMagic);
+    replay_coding::putU16(bytes, replay_coding::kVersion);
+    replay_coding::putU64(bytes, 0);
+    replay_coding::putU64(bytes, 0);
+    replay_coding::putCount(bytes, 0);
+    for (int run = 0; run < 2; ++run) {
+        replay_coding::putCount(bytes, ReplayReader::kMostFrames / 2);
+        bytes.push_back(static_cast<char>(replay_coding::kControlsFollow));
+        bytes.push_back(static_cast<char>(run == 0 ? replay_coding::kLeftFlipperBit : 0));
+    }
+    replay_coding::putCount(bytes, 0);
+    bytes.push_back(0);
+    replay_coding::putCount(bytes, ReplayReader::kMostFrames + 2);
+    bytes.append(16, '\0');
+    replay_coding::putU64(bytes, replay_coding::fnv1a(bytes));
+    EXPECT_EQ(refusal(bytes), "it holds more frames than a day of play");
+}

@@ -29,6 +29,16 @@ struct HudInput {
 
 class Game {
 public:
+    // What the steps change of the rules: enough to play on exactly from there. (The
+    // top-score insertion is the HUD's, drawn or not, and no part of it.)
+    struct RulesState {
+        std::int32_t score = 0;
+        std::int32_t ballsLeft = 0;
+        bool over = false;
+        int currentMission = -1;        ///< its place in missions(); -1: none
+        std::vector<int> targetHits;    ///< every mission's targets, in order
+    };
+
     // The one game of the program, made on first use; it installs itself as the
     // hole's handler. Needs no GL context.
     static Game& instance();
@@ -63,6 +73,11 @@ public:
     void addMission(std::unique_ptr<Mission> mission);
 
     bool isOver() const { return over; }
+
+    void copyRules(RulesState& out) const;
+    // The rules as they were; false, changing nothing, when the missions or their
+    // targets are not as many as the state's.
+    bool restoreRules(const RulesState& state);
 
     // Where the game's sounds go (not owned); none: the game is silent.
     void setSoundSink(SoundSink* sink) { sounds.setSink(sink); }

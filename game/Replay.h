@@ -1,14 +1,13 @@
 #pragma once
 // What a replay file says about the game it holds, besides its frames: the table it
-// was played on, where the game begins, and how it ended.
-// A replay holds every frame the table stepped from the moment it was set up (the
-// state every run of the game starts in), so that playing it back needs nothing but
-// the table and the frames; the frames before the game's own first frame are stepped
-// without being shown.
+// was played on, the table's state when the game began, and how it ended. Playing it
+// back restores that state into a table set up on the same level and steps the frames.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "game/TableState.h"
 
 // The table a replay was played on: a hash of the level file's bytes and one of the
 // height grid's floats (layer by layer, row by row, their bits).
@@ -23,12 +22,12 @@ TableIdentity identifyTable(std::string_view levelFileBytes, const std::vector<f
 
 struct ReplayStart {
     TableIdentity table;
-    std::uint32_t gameStartFrame = 0;   ///< the first frame of the game itself (its new game, or 0)
+    TableState snapshot;   ///< the table at the start of the game's first frame
 };
 
 struct ReplayEnd {
     std::int32_t score = 0;
     std::int32_t ballsLeft = 0;
-    std::uint32_t frames = 0;         ///< frames stepped from the table's start
+    std::uint32_t frames = 0;         ///< frames of the game
     std::uint64_t stateHash = 0;      ///< the game's state after the last frame
 };

@@ -2,7 +2,8 @@
 // The replay file's layout, shared by its writer and its reader. Numbers are little
 // endian; counts are unsigned LEB128 (seven bits a byte, low first).
 //
-//   "PINBREPL"  u16 version  u64 level hash  u64 height-grid hash  count game start
+//   "PINBREPL"  u16 version  u64 level hash  u64 height-grid hash  the table's state
+//           (game/TableState.h)
 //   frames: entries of  count unchanged frames before it, u8 what changed, the changes
 //           (see the bits below), ended by  count unchanged frames, u8 0
 //   count frames  i32 score  i32 balls left  u64 state hash  u64 checksum
@@ -46,7 +47,7 @@ inline constexpr std::uint8_t kLauncherChargingBit = 0x08;
 inline constexpr std::uint8_t kKnownHud = 0x0f;
 
 // Bytes before the frames at least, and after them.
-inline constexpr std::size_t kSmallestHeader = kMagic.size() + 2 + 8 + 8 + 1;
+inline constexpr std::size_t kSmallestHeader = kMagic.size() + 2 + 8 + 8;
 inline constexpr std::size_t kTrailerAfterCount = 4 + 4 + 8;
 inline constexpr std::size_t kChecksumBytes = 8;
 

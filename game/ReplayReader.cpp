@@ -101,7 +101,7 @@ bool ReplayReader::readHeader(std::string_view& in, std::string& problem) {
     takeU16(in, version);
     if (version != kVersion) return fail(problem, "it was written by another version of the game");
     if (!takeU64(in, theStart.table.levelFile) || !takeU64(in, theStart.table.heightGrid) ||
-        !takeCount(in, theStart.gameStartFrame)) {
+        !takeTableState(in, theStart.snapshot)) {
         return fail(problem, kDamaged);
     }
     return true;
@@ -131,7 +131,6 @@ bool ReplayReader::readTrailer(std::string_view in, std::string& problem) {
     }
     theEnd.score = static_cast<std::int32_t>(score);
     theEnd.ballsLeft = static_cast<std::int32_t>(balls);
-    if (theStart.gameStartFrame > theEnd.frames) return fail(problem, kDamaged);
     return true;
 }
 

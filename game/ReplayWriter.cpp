@@ -66,7 +66,7 @@ std::string ReplayWriter::file(const ReplayStart& start, ReplayEnd end) const {
     putU16(out, kVersion);
     putU64(out, start.table.levelFile);
     putU64(out, start.table.heightGrid);
-    putCount(out, start.gameStartFrame);
+    appendTableState(out, start.snapshot);
     out += coded;
     putCount(out, unchanged);
     out.push_back(0);   // the end of the frames

@@ -28,6 +28,18 @@ void World::bindLevel(const Level& level) {
     loadHeightMap();
 }
 
+World::State World::state() const {
+    return {leftFlipperAngle, rightFlipperAngle, leftPressed, rightPressed, resetRequested};
+}
+
+void World::restore(const State& state) {
+    leftFlipperAngle = state.leftAngle;
+    rightFlipperAngle = state.rightAngle;
+    leftPressed = state.leftPressed;
+    rightPressed = state.rightPressed;
+    resetRequested = state.resetRequested;
+}
+
 void World::draw(bool drawBall) const {
     if (drawBall) theBall->draw();
     for (Mesh* mesh : meshTable) mesh->draw();

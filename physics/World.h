@@ -20,7 +20,22 @@ public:
     static constexpr int kGridRows = 111;     // x = i * 0.1, 0 to 11
     static constexpr int kGridColumns = 201;  // z = -j * 0.1, 0 to -20
 
+    // What the steps change of the world itself (the ball and the meshes hold the rest).
+    struct State {
+        float leftAngle = 0.0f;    ///< degrees from rest
+        float rightAngle = 0.0f;
+        bool leftPressed = false;  ///< pressed for the next step
+        bool rightPressed = false;
+        bool resetRequested = false;
+    };
+
     explicit World(Ball& ball);
+
+    State state() const;
+    // The flippers' angles and presses and the reset request as they were; the
+    // flippers' triangles are their own (FlipperMesh::placeCorners).
+    void restore(const State& state);
+    void restoreBall(const Ball::State& state) { theBall->restore(state); }
 
     // Takes the level's mesh table, flippers, launcher and table normal, clears the
     // flipper state and the reset request, writes "Loaded meshes.\n", and reads the

@@ -15,8 +15,24 @@
 #include "game/ReplayWriter.h"
 
 namespace {
-constexpr ReplayStart kStart{{0x1122334455667788ull, 0x99aabbccddeeff00ull}, 3};
+constexpr TableIdentity kTable{0x1122334455667788ull, 0x99aabbccddeeff00ull};
 constexpr ReplayEnd kEnd{1234, 0, 0, 0xfeedfacecafebeefull};
+
+// A table's state with something in every part.
+ReplayStart start() {
+    TableState state;
+    state.ball.position = {10.5f, 0.311f, -2.0f};
+    state.ball.velocity = {-0.25f, 0.0f, 33.3f};
+    state.ball.layer = 1;
+    state.ball.recentTravel[0] = 0.5f;
+    state.ball.travelCount = 2;
+    state.world = {29.999998f, 60.0f, true, false, true};
+    state.leftFlipper = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {2.5f, 0.3f, -1.5f}};
+    state.rightFlipper = {{{-1, 2, -3}, {4, -5, 6}, {-7, 8, -9}}, {7.5f, 0.3f, -1.5f}};
+    state.launcher = {true, true, 47.25f};
+    state.rules = {2147483647, 2, true, 0, {3, 0, 1, 4000000}};
+    return {kTable, state};
+}
 
 ReplayFrame frameWith(void (*change)(ReplayFrame&)) {
     ReplayFrame frame;
@@ -49,10 +65,10 @@ std::vector<ReplayFrame> everyKindOfChange() {
     return frames;
 }
 
-std::string fileOf(const std::vector<ReplayFrame>& frames, ReplayStart start = kStart) {
+std::string fileOf(const std::vector<ReplayFrame>& frames, const ReplayStart& from = start()) {
     ReplayWriter writer;
     for (const ReplayFrame& frame : frames) writer.add(frame);
-    return writer.file(start, kEnd);
+    return writer.file(from, kEnd);
 }
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
@@ -99,8 +115,8 @@ TEST(ReplayFile, GivesBackEveryFrameItsStartAndItsEndBitForBit) {
     ReplayReader reader;
     std::string problem;
     ASSERT_TRUE(reader.open(fileOf(frames), problem)) << problem;
-    EXPECT_EQ(reader.start().table, kStart.table);
-    EXPECT_EQ(reader.start().gameStartFrame, kStart.gameStartFrame);
+    EXPECT_EQ(reader.start().table, kTable);
+    EXPECT_EQ(stateHash(reader.start().snapshot), stateHash(start().snapshot));
     EXPECT_EQ(reader.end().score, kEnd.score);
     EXPECT_EQ(reader.end().ballsLeft, kEnd.ballsLeft);
     EXPECT_EQ(reader.end().frames, frames.size());
@@ -133,7 +149,7 @@ TEST(ReplayFile, AFileCanBeMadeAtAnyFrameWhileTheWriterGoesOn) {
     std::vector<std::string> files;
     for (const ReplayFrame& frame : frames) {
         writer.add(frame);
-        files.push_back(writer.file({kStart.table, 0}, kEnd));
+        files.push_back(writer.file(start(), kEnd));
     }
     for (std::size_t made = 0; made < files.size(); ++made) {
         ReplayReader reader;
@@ -191,6 +207,11 @@ TEST(ReplayFile, SaysInAFewWordsWhyAFileIsRefused) {
 
 TEST(ReplayFile, RefusesValuesTheGameCouldNotHaveRecordedEvenWithAGoodChecksum) {
     const auto withFrame = [](void (*change)(ReplayFrame&)) { return resealed(fileOf({frameWith(change)})); };
+    const auto withStart = [](void (*change)(TableState&)) {
+        ReplayStart changed = start();
+        change(changed.snapshot);
+        return resealed(fileOf({}, changed));
+    };
     const std::string cases[] = {
         withFrame([](ReplayFrame& f) { f.controls.launched = true; f.controls.launchPower = 50.5f; }),
         withFrame([](ReplayFrame& f) { f.controls.launched = true; f.controls.launchPower = -1.0f; }),
@@ -201,7 +222,13 @@ TEST(ReplayFile, RefusesValuesTheGameCouldNotHaveRecordedEvenWithAGoodChecksum) 
         withFrame([](ReplayFrame& f) { f.hud.launcherCharge = 1.5f; }),
         withFrame([](ReplayFrame& f) { f.camera.yaw = std::numeric_limits<float>::infinity(); }),
         withFrame([](ReplayFrame& f) { f.camera.pitch = std::numeric_limits<float>::quiet_NaN(); }),
-        fileOf({}, {kStart.table, 1}),   // the game would start after the last frame
+        withStart([](TableState& s) { s.ball.layer = 2; }),
+        withStart([](TableState& s) { s.ball.travelCount = 6; }),
+        withStart([](TableState& s) { s.ball.velocity.x = std::numeric_limits<float>::infinity(); }),
+        withStart([](TableState& s) { s.leftFlipper.corners[1].y = std::numeric_limits<float>::quiet_NaN(); }),
+        withStart([](TableState& s) { s.world.rightAngle = std::numeric_limits<float>::quiet_NaN(); }),
+        withStart([](TableState& s) { s.launcher.launchPower = 51.0f; }),
+        withStart([](TableState& s) { s.rules.ballsLeft = -1; }),
     };
     for (const std::string& bytes : cases) EXPECT_EQ(refusal(bytes), "it is damaged or cut short");
 }
@@ -211,7 +238,7 @@ TEST(ReplayFile, RefusesMoreFramesThanADayOfPlayWithoutPlayingThemThrough) {
     replay_coding::putU16(bytes, replay_coding::kVersion);
     replay_coding::putU64(bytes, 0);
     replay_coding::putU64(bytes, 0);
-    replay_coding::putCount(bytes, 0);
+    appendTableState(bytes, start().snapshot);
     for (int run = 0; run < 2; ++run) {
         replay_coding::putCount(bytes, ReplayReader::kMostFrames / 2);
         bytes.push_back(static_cast<char>(replay_coding::kControlsFollow));

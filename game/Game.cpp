@@ -4,14 +4,10 @@
 #include "platform/DebugChannel.h"
 #include "platform/StandardError.h"
 #include "table/MeshKinds.h"
+#include "table/TableFrame.h"
 
 namespace {
 const char* const kHighScoreFile = "hiscores.txt";
-
-// The first ball waits in the launcher lane; every later one is put on the plate.
-const Vector3 kFirstBallPosition{10.3f, 0.0f, -2.5f};
-const Vector3 kNewBallPosition{10.5f, 0.0f, -2.0f};
-constexpr float kBallRadius = 0.21f;
 
 // The HUD font.
 const char* const kFontFace = "Arial";
@@ -28,7 +24,7 @@ Game& Game::instance() {
 }
 
 Game::Game()
-    : theBall(std::make_unique<Ball>(kFirstBallPosition, Vector3(), kBallRadius)),
+    : theBall(std::make_unique<Ball>(table_frame::kFirstBallStart, Vector3(), table_frame::kBallRadius)),
       theWorld(std::make_unique<World>(*theBall)) {}
 
 void Game::update(float dt) {
@@ -100,8 +96,8 @@ void Game::scoreTargets(const StepResult& result) {
     }
 }
 
-void Game::draw() {
-    drawHud();
+void Game::draw(const HudInput& input) {
+    drawHud(input);
     theWorld->draw(!over);
 }
 
@@ -131,7 +127,7 @@ void Game::newGame() {
 }
 
 void Game::putNewBall() {
-    theWorld->placeBall(kNewBallPosition);
+    theWorld->placeBall(table_frame::kNewBallStart);
     theWorld->setBallVelocity(Vector3());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Game: the game in progress. It owns the ball and the world, the HUD font, the
 // missions with their targets, the top-score table and the three layer-switch boxes,
-// and applies the rules to the path of every physics step.
+// and applies the rules to the path of every physics step. Its members live in
+// Game.cpp, and the HUD's (drawHud, the pause banner) in hud/Hud.cpp, filed with the
+// HUD's font: so the game and the HUD include each other.
 
 #include <array>
 #include <cstdint>
@@ -14,17 +16,20 @@
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
 #include "physics/Ball.h"
-#include "physics/StepResult.h"
 #include "physics/World.h"
 #include "table/Level.h"
+#include "table/StepResult.h"
+#include "table/TableFrame.h"
 
-// What the HUD shows of the player's input.
+// What the HUD shows that the game does not hold: the player's input and the view.
+// The frame loop takes it from the input and the display (app/FrameLoop.cpp).
 struct HudInput {
     bool helpShown = false;
     bool tilted = false;
     bool launcherCharging = false;
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
     bool tiltWarning = false;     ///< the next few nudges tilt the game
+    int viewWidth = 800;          ///< pixels across the view, which the right-hand lines keep inside
 };
 
 class Game {
@@ -51,13 +56,11 @@ public:
     // The rules on one step's path: layer boxes, targets, points, mission completion.
     void applyStep(const StepResult& result);
     // The HUD, then the world (the ball only while the game is not over).
-    void draw();
-    // The HUD with the player's current input state.
-    void drawHud();
-    // The HUD with a given input state.
+    void draw(const HudInput& input);
+    // The HUD (in hud/Hud.cpp, with the pause banner).
     void drawHud(const HudInput& input);
-    // "Paused" in the middle of the view, over the table.
-    void drawPauseBanner();
+    // "Paused" in the middle of a view `viewWidth` pixels wide, over the table.
+    void drawPauseBanner(int viewWidth);
 
     // A ball fell into the hole (runs inside the physics step).
     void holeHit();
@@ -107,7 +110,7 @@ private:
     void scoreTargets(const StepResult& result);
     void putNewBall();
     TableMoment tableMoment() const;
-    void drawStateLine(bool helpShown);
+    void drawStateLine(const HudInput& input);
 
     std::vector<std::unique_ptr<Mission>> allMissions;
     Mission* current = nullptr;
@@ -121,7 +124,7 @@ private:
     std::array<std::int32_t, 3> scores = {0, 0, 0};
     bool newTopScore = false;
     bool scoresFileKept = false;   ///< the score file could not be read: never written
-    BoundingBox layer1Box{{2.96f, 0, -10.23f}, {4.1f, 1, -9.05f}};
-    BoundingBox layer0BoxA{{2.96f, 0, -9.05f}, {5.14f, 1, -7.96f}};
-    BoundingBox layer0BoxB{{1.29f, 0, -4.63f}, {2.05f, 1, -3.8f}};
+    BoundingBox layer1Box = table_frame::kRampLayerBox;
+    BoundingBox layer0BoxA = table_frame::kFloorLayerBoxBelowRamp;
+    BoundingBox layer0BoxB = table_frame::kFloorLayerBoxRampExit;
 };

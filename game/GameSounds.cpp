@@ -9,12 +9,13 @@
 #include "platform/DebugChannel.h"
 #include "table/Level.h"
 #include "table/MeshKinds.h"
+#include "table/TableFrame.h"
 
 namespace {
 // Stereo position: the playfield spans x 0 to 11; its edges are not put hard into one
 // ear, which sounds as if the table were wider than the screen.
-constexpr float kTableMiddleX = 5.5f;
-constexpr float kTableHalfWidth = 5.5f;
+constexpr float kTableMiddleX = (table_frame::kLeftX + table_frame::kRightX) / 2.0f;
+constexpr float kTableHalfWidth = (table_frame::kRightX - table_frame::kLeftX) / 2.0f;
 constexpr float kPanSpread = 0.8f;
 
 constexpr float kFlipperVolume = 0.7f;
@@ -40,7 +41,7 @@ constexpr std::int64_t kMeshCooldownSteps = 2;
 
 // The launch: quietest at no power, full at the launcher's full 50.
 constexpr float kLaunchQuietest = 0.3f;
-constexpr float kFullLaunchPower = 50.0f;
+constexpr float kFullLaunchPower = table_frame::kFullLaunchSpeed;
 
 // Bands across the table are targets too, and the ball crosses them often.
 constexpr float kTargetVolume = 0.6f;

@@ -1,8 +1,7 @@
 #include "game/Mission.h"
+#include "table/TableFrame.h"
 
 namespace {
-constexpr int kStandupTargetMesh = 2;
-
 std::unique_ptr<Trigger> bandAcrossTheTable(float zLow, float zHigh) {
     return std::make_unique<BoxTrigger>(BoundingBox({-100, -100, zLow}, {100, 100, zHigh}));
 }
@@ -13,6 +12,6 @@ std::unique_ptr<Mission> makeTableMission() {
     mission->targets.emplace_back(bandAcrossTheTable(-4, -3), 7);
     mission->targets.emplace_back(bandAcrossTheTable(-6, -5), 6);
     mission->targets.emplace_back(bandAcrossTheTable(-8, -7), 5);
-    mission->targets.emplace_back(std::make_unique<MeshIndexTrigger>(kStandupTargetMesh), 500);
+    mission->targets.emplace_back(std::make_unique<MeshIndexTrigger>(table_frame::kTargetMeshIndex), 500);
     return mission;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/ReplayCoding.h"
-#include "input/GameControls.h"
+#include "table/TableFrame.h"
 
 using namespace replay_coding;
 
@@ -51,7 +51,7 @@ bool takeLaunch(std::string_view& in, ReplayControls& controls) {
     if (!takeU32(in, bits)) return false;
     controls.launched = true;
     controls.launchPower = std::bit_cast<float>(bits);
-    return isWithin(controls.launchPower, 0.0f, static_cast<float>(kFullLaunchPower));
+    return isWithin(controls.launchPower, 0.0f, table_frame::kFullLaunchSpeed);
 }
 
 // The changes of one entry, in their order; every value is one the game could have made.

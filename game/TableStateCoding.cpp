@@ -4,7 +4,7 @@
 
 #include "game/ReplayCoding.h"
 #include "game/TableState.h"
-#include "input/GameControls.h"
+#include "table/TableFrame.h"
 
 using namespace replay_coding;
 
@@ -119,7 +119,7 @@ bool takeLauncher(std::string_view& in, LauncherMesh::State& launcher) {
     }
     launcher.ballResting = (flags & kBallRestingBit) != 0;
     launcher.fireRequested = (flags & kFireRequestedBit) != 0;
-    return launcher.launchPower >= 0.0f && launcher.launchPower <= kFullLaunchPower;
+    return launcher.launchPower >= 0.0f && launcher.launchPower <= table_frame::kFullLaunchSpeed;
 }
 
 void putRules(std::string& out, const Game::RulesState& rules) {

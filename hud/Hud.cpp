@@ -6,9 +6,7 @@
 
 #include <algorithm>
 
-#include "app/Display.h"
 #include "game/Game.h"
-#include "input/Input.h"
 
 namespace {
 const float kWhite[4] = {1, 1, 1, 1};
@@ -41,9 +39,8 @@ constexpr float kViewSpan = 2.0f;
 constexpr float kViewRight = 1.0f;
 
 // The column for a line that stands at kRightColumn unless that would run it past the
-// view's right edge: then it moves left just enough to end at the edge.
-float rightColumnFor(const BitmapFont& font, const char* text) {
-    const int viewWidth = Display::instance().width;
+// right edge of a view `viewWidth` pixels wide: then it moves left just enough to end at the edge.
+float rightColumnFor(const BitmapFont& font, const char* text, int viewWidth) {
     if (viewWidth <= 0) return kRightColumn;
     const float fitting = kViewRight - kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth);
     return std::clamp(fitting, kLeftColumn, kRightColumn);
@@ -103,12 +100,6 @@ void endOverlay() {
 }
 }  // namespace
 
-void Game::drawHud() {
-    const Input& input = Input::instance();
-    drawHud({input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge(),
-             input.isTiltWarning()});
-}
-
 void Game::drawHud(const HudInput& input) {
     beginOverlay();
     // The lines are drawn together; the gauge, drawn after them, may stand over them.
@@ -126,7 +117,7 @@ void Game::drawHud(const HudInput& input) {
         placeAt(font, kRightColumn, kTopScoresTop - kTopScoresSpacing * static_cast<float>(i));
         font.print("%d. %d", i + 1, scores[static_cast<std::size_t>(i)]);
     }
-    drawStateLine(input.helpShown);
+    drawStateLine(input);
     placeAt(font, kLeftColumn, 0.65f);
     font.print("N - New Game");
     placeAt(font, kLeftColumn, 0.59f);
@@ -154,9 +145,9 @@ void Game::drawHud(const HudInput& input) {
 
 // Help while H is held; otherwise the game-over line (with the top-score insertion)
 // or the mission label.
-void Game::drawStateLine(bool helpShown) {
+void Game::drawStateLine(const HudInput& input) {
     placeAt(font, kLeftColumn, 0.25f);
-    if (helpShown) {
+    if (input.helpShown) {
         font.print("LShift, RShift - Flippers");
         placeAt(font, kLeftColumn, 0.17f);
         font.print("Z, / - Tilt");
@@ -177,16 +168,15 @@ void Game::drawStateLine(bool helpShown) {
     }
     constexpr const char* kNewTopScore = "NEW TOP SCORE!!!";
     setColour(font, kYellow);
-    placeAt(font, rightColumnFor(font, kNewTopScore), -0.35f);
+    placeAt(font, rightColumnFor(font, kNewTopScore, input.viewWidth), -0.35f);
     font.print("%s", kNewTopScore);
     setColour(font, kWhite);
 }
 
 // Drawn after the table, so nothing of the table hides it.
-void Game::drawPauseBanner() {
+void Game::drawPauseBanner(int viewWidth) {
     beginOverlay();
     setColour(font, kWhite);
-    const int viewWidth = Display::instance().width;
     const float width = viewWidth > 0 ? kViewSpan * font.textWidth(kPausedText) / static_cast<float>(viewWidth) : 0.0f;
     placeAt(font, -width / 2, kPauseBannerY);
     font.print("%s", kPausedText);

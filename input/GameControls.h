@@ -7,8 +7,6 @@
 // A nudge adds one unit/s to the ball's velocity across the table per frame.
 inline constexpr Vector3 kNudgeRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 kNudgeLeft{-1.0f, 0.0f, 0.0f};
-// The launcher's power after a full charge; a launch is 0 to this.
-inline constexpr double kFullLaunchPower = 50.0;
 
 class GameControls {
 public:
@@ -18,7 +16,7 @@ public:
     virtual void pressRightFlipper() = 0;
     // Adds impulse to the ball's velocity.
     virtual void nudge(const Vector3& impulse) = 0;
-    // Fires the launcher with power 0 to kFullLaunchPower.
+    // Fires the launcher with power 0 to table_frame::kFullLaunchSpeed.
     virtual void launch(float power) = 0;
     virtual void newGame() = 0;
     // Closes the window: the one shutdown path, which ends the process.

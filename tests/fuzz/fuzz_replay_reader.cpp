@@ -14,12 +14,12 @@
 #include "game/ReplayCoding.h"
 #include "game/ReplayReader.h"
 #include "game/ReplayWriter.h"
-#include "input/GameControls.h"
+#include "table/TableFrame.h"
 
 namespace {
 bool isPlayable(const ReplayFrame& frame) {
     const float power = frame.controls.launchPower;
-    const bool launchOk = !frame.controls.launched || (power >= 0.0f && power <= kFullLaunchPower);
+    const bool launchOk = !frame.controls.launched || (power >= 0.0f && power <= table_frame::kFullLaunchSpeed);
     const float charge = frame.hud.launcherCharge;
     return launchOk && charge >= 0.0f && charge <= 1.0f && std::isfinite(frame.camera.yaw) &&
            std::isfinite(frame.camera.pitch);

@@ -128,8 +128,8 @@ TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
     for (const int width : {800, 640, 400}) {
         const int height = width * 3 / 4;
         display.setViewport(width, height);
-        draw();
-        draw();
+        draw({.viewWidth = width});
+        draw({.viewWidth = width});
         // The yellow line's rows, from the viewport's left edge to the window's right.
         const int bottom = static_cast<int>((1.0f - 0.35f) * static_cast<float>(height) / 2.0f) - 4;
         std::vector<unsigned char> rgba(static_cast<std::size_t>(800 * 18 * 4));
@@ -195,6 +195,6 @@ TEST_F(Hud, PausedShowsInTheMiddle) {
     const Area middle{340, 290, 460, 320};
     draw();
     EXPECT_EQ(countIn(middle, Colour::white), 0);
-    game.drawPauseBanner();
+    game.drawPauseBanner(800);
     EXPECT_GT(countIn(middle, Colour::white), 20);
 }

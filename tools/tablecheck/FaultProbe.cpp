@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 #include "tools/tablecheck/TriangleDistance.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The one Input of the program, wired to the one game, its camera, the display and
-// the window's shutdown.
+// the window's shutdown: the program's singletons meet here, in app/, and nowhere below.
 
 #include "app/Display.h"
 #include "app/Shutdown.h"
@@ -30,9 +30,4 @@ Input& Input::instance() {
     static PlayingControls controls;
     static Input input(controls);
     return input;
-}
-
-void Input::updateMouseLook() {
-    const Display& display = Display::instance();
-    updateMouseLook(display.width, display.height);
 }

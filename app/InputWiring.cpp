@@ -16,6 +16,7 @@ public:
     void nudge(const Vector3& impulse) override { Game::instance().nudge(impulse); }
     void launch(float power) override { Game::instance().launch(power); }
     void newGame() override { Game::instance().newGame(); }
+    void newExtendedGame() override { Game::instance().newExtendedGame(); }
     void quit() override { shutdownGame(); }
     void addYaw(float radians) override { Camera::instance().addYaw(radians); }
     void addPitch(float radians) override { Camera::instance().addPitch(radians); }

@@ -1,7 +1,8 @@
 #pragma once
 // Game: the game in progress. It owns the ball and the world, the HUD font, the
-// missions with their targets, the top-score table and the three layer-switch boxes,
-// and applies the rules to the path of every physics step. Its members live in
+// missions with their targets, the top-score tables and the three layer-switch boxes,
+// and applies the rules to the path of every physics step: the classic game's, or the
+// extended game's (ExtendedRules), whichever was started last. Its members live in
 // Game.cpp, and the HUD's (drawHud, the pause banner) in hud/Hud.cpp, filed with the
 // HUD's font: so the game and the HUD include each other.
 
@@ -10,9 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "game/ExtendedRules.h"
 #include "game/GameSounds.h"
 #include "game/Mission.h"
 #include "game/Player.h"
+#include "game/TopScoreFile.h"
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
 #include "physics/Ball.h"
@@ -64,7 +67,10 @@ public:
 
     // A ball fell into the hole (runs inside the physics step).
     void holeHit();
+    // A new classic game.
     void newGame();
+    // A new extended game: the classic game's table, ball and balls, the extended rules.
+    void newExtendedGame();
 
     void pressLeftFlipper() { theWorld->pressLeft(); }
     void pressRightFlipper() { theWorld->pressRight(); }
@@ -87,21 +93,27 @@ public:
     // The sound key: all sound off, or back on, for the rest of the run.
     void toggleSound() { sounds.toggle(); }
     // The nudging went too far: the table has just tilted.
-    void tiltBegan() { sounds.tilt(); }
+    void tiltBegan();
 
-    // "hiscores.txt": three decimal lines, best first. A file there that cannot be
-    // read is left as it is: the game plays with zeros and never saves over it.
+    // "hiscores.txt" for the classic game, "hiscores-extended.txt" for the extended
+    // one: three decimal lines each, best first (see TopScoreFile).
     void loadHighScores();
     void saveHighScores() const;
-    // At game over, places the score in the table (strictly greater than an entry)
-    // and saves the table when it entered.
+    // At game over, places the score in the table of the game that ended (strictly
+    // greater than an entry) and saves that table when it entered.
     void insertTopScore();
 
     const Player& player() const { return thePlayer; }
     World& world() { return *theWorld; }
     const World& world() const { return *theWorld; }
-    const std::array<std::int32_t, 3>& topScores() const { return scores; }
+    const std::array<std::int32_t, 3>& topScores() const { return classicScores.scores(); }
+    const std::array<std::int32_t, 3>& extendedTopScores() const { return extendedScores.scores(); }
     bool hasNewTopScore() const { return newTopScore; }
+    bool isExtended() const { return extendedGame; }
+    const ExtendedRules& extendedRules() const { return extended; }
+    ExtendedRules& extendedRules() { return extended; }
+    // What the lamps show of an extended game; nothing lit in a classic game or at its end.
+    ExtendedLamps extendedLamps() const { return extendedGame && !over ? extended.lamps() : ExtendedLamps(); }
     Mission* currentMission() const { return current; }
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
 
@@ -111,6 +123,8 @@ private:
     void putNewBall();
     TableMoment tableMoment() const;
     void drawStateLine(const HudInput& input);
+    void drawExtendedLines(bool helpShown);
+    void drawExtendedState();
 
     std::vector<std::unique_ptr<Mission>> allMissions;
     Mission* current = nullptr;
@@ -121,10 +135,12 @@ private:
     GameSounds sounds;
     BitmapFont font;
     bool over = false;
-    std::array<std::int32_t, 3> scores = {0, 0, 0};
+    TopScoreFile classicScores{"hiscores.txt"};
+    TopScoreFile extendedScores{"hiscores-extended.txt"};
     bool newTopScore = false;
-    bool scoresFileKept = false;   ///< the score file could not be read: never written
     BoundingBox layer1Box = table_frame::kRampLayerBox;
     BoundingBox layer0BoxA = table_frame::kFloorLayerBoxBelowRamp;
     BoundingBox layer0BoxB = table_frame::kFloorLayerBoxRampExit;
+    bool extendedGame = false;   ///< the game started last is an extended one
+    ExtendedRules extended{thePlayer, sounds, layer0BoxB};
 };

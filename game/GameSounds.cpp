@@ -1,9 +1,7 @@
 #include "game/GameSounds.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
-#include <string>
 
 #include "flippers/FlipperMesh.h"
 #include "platform/DebugChannel.h"
@@ -75,18 +73,11 @@ Vector3 directionOf(const Segment& piece, const Vector3& fallback) {
     const Vector3 along = planar(piece.to - piece.from);
     return length(along) > kShortestPiece ? normalized(along) : normalized(planar(fallback));
 }
-
-bool nameMentionsSlingshot(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("sling") != std::string::npos;
-}
 }  // namespace
 
 MeshSound meshSoundOf(const Mesh& mesh) {
-    if (dynamic_cast<const BumperMesh*>(&mesh) != nullptr) {
-        return nameMentionsSlingshot(mesh.name()) ? MeshSound::slingshot : MeshSound::popBumper;
+    if (const auto* bumper = dynamic_cast<const BumperMesh*>(&mesh)) {
+        return bumper->isSlingshot() ? MeshSound::slingshot : MeshSound::popBumper;
     }
     if (dynamic_cast<const LauncherMesh*>(&mesh) != nullptr) return MeshSound::launcherPlate;
     if (dynamic_cast<const RampMesh*>(&mesh) != nullptr || dynamic_cast<const HoleMesh*>(&mesh) != nullptr) {

@@ -15,6 +15,8 @@ public:
     // The record as it was (a game played on from a snapshot).
     void restore(std::int32_t score, std::int32_t ballsLeft) { points = score; balls = ballsLeft; }
     void addScore(std::int32_t value);
+    // One ball more (an extra ball the extended game gives).
+    void addBall() { balls += 1; }
     // One ball fewer; true (and no balls) when that was the last one.
     bool loseBall();
 

@@ -204,6 +204,7 @@ void Input::actOnHeldKeys() {
     slashKeyNow = nudgeWhileDown(KeyCode::slash, kNudgeLeft);
     helpKeyNow = isDown(KeyCode::h);
     if (isDown(KeyCode::n)) controls.newGame();
+    if (isDown(KeyCode::e)) controls.newExtendedGame();
 }
 
 void Input::updateTilt() {

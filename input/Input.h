@@ -1,7 +1,7 @@
 #pragma once
 // Input: the keyboard and the mouse, polled once per frame, and what the player does
 // with them: the command keys (quit, flippers, launcher, nudging under the tilt rule,
-// help, new game) and the left-button drag that orbits the camera.
+// help, new game, new extended game) and the left-button drag that orbits the camera.
 // Input owns its two devices; either may be absent, and then it acts as if nothing
 // arrived. The controls it acts on are a link it does not own.
 

@@ -33,6 +33,19 @@ public:
     }
     bool isOn() const { return running; }
 
+    // What play changes of the saver.
+    struct State {
+        bool available = false;
+        bool running = false;
+        float elapsed = 0.0f;
+    };
+    State state() const { return {available, running, elapsed}; }
+    void restore(const State& state) {
+        available = state.available;
+        running = state.running;
+        elapsed = state.elapsed;
+    }
+
 private:
     bool available = false;
     bool running = false;

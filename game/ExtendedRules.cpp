@@ -126,6 +126,25 @@ bool ExtendedRules::saveLostBall() {
     return true;
 }
 
+void ExtendedRules::copyState(State& out) const {
+    out.chain = chain.state();
+    out.saver = saver.state();
+    shots.copyState(out.shots);
+    out.multiplier = multiplier;
+    out.extraBallLit = extraBallLit;
+    out.given = given;
+}
+
+bool ExtendedRules::restore(const State& state) {
+    if (!shots.restore(state.shots)) return false;
+    chain.restore(state.chain);
+    saver.restore(state.saver);
+    multiplier = state.multiplier;
+    extraBallLit = state.extraBallLit;
+    given = state.given;
+    return true;
+}
+
 ExtendedLamps ExtendedRules::lamps() const {
     ExtendedLamps lamps;
     lamps.playing = true;

@@ -53,6 +53,19 @@ public:
     // The table tilted: the ball saver goes out.
     void tilted() { saver.cancel(); }
 
+    // What play changes of the rules. (The award the HUD shows for a moment is the HUD's.)
+    struct State {
+        MissionChain::State chain;
+        BallSaver::State saver;
+        TableShots::State shots;
+        int multiplier = 1;
+        bool extraBallLit = false;
+        ExtendedTally given;
+    };
+    void copyState(State& out) const;
+    // False, changing nothing, when the state's shots are of another level.
+    bool restore(const State& state);
+
     ExtendedLamps lamps() const;
     const char* missionName() const { return chain.name(); }
     // The last award while it is shown (a couple of seconds), otherwise nothing.

@@ -163,12 +163,15 @@ void Game::copyRules(RulesState& out) const {
         if (allMissions[m].get() == current) out.currentMission = static_cast<int>(m);
         for (const Target& target : allMissions[m]->targets) out.targetHits.push_back(target.hits);
     }
+    out.extendedGame = extendedGame;
+    extended.copyState(out.extended);
 }
 
 bool Game::restoreRules(const RulesState& state) {
     std::size_t targets = 0;
     for (const auto& mission : allMissions) targets += mission->targets.size();
-    if (state.targetHits.size() != targets || state.currentMission >= static_cast<int>(allMissions.size())) {
+    if (state.targetHits.size() != targets || state.currentMission >= static_cast<int>(allMissions.size()) ||
+        !extended.restore(state.extended)) {
         return false;
     }
     thePlayer.restore(state.score, state.ballsLeft);
@@ -178,6 +181,7 @@ bool Game::restoreRules(const RulesState& state) {
     for (const auto& mission : allMissions) {
         for (Target& target : mission->targets) target.hits = *hits++;
     }
+    extendedGame = state.extendedGame;
     return true;
 }
 

@@ -45,6 +45,8 @@ public:
         bool over = false;
         int currentMission = -1;        ///< its place in missions(); -1: none
         std::vector<int> targetHits;    ///< every mission's targets, in order
+        bool extendedGame = false;      ///< the game started last is an extended one
+        ExtendedRules::State extended;
     };
 
     // The one game of the program, made on first use; it installs itself as the
@@ -85,7 +87,7 @@ public:
 
     void copyRules(RulesState& out) const;
     // The rules as they were; false, changing nothing, when the missions or their
-    // targets are not as many as the state's.
+    // targets are not as many as the state's, or its shots are of another level.
     bool restoreRules(const RulesState& state);
 
     // Where the game's sounds go (not owned); none: the game is silent.

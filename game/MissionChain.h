@@ -40,6 +40,19 @@ public:
     // The missions of one round.
     static int length();
 
+    // What play changes of the chain.
+    struct State {
+        int current = 0;
+        int round = 1;
+        std::array<int, 4> counted{};
+    };
+    State state() const { return {current, roundNumber, counted}; }
+    void restore(const State& state) {
+        current = state.current;
+        roundNumber = state.round;
+        counted = state.counted;
+    }
+
 private:
     int needed(const MissionNeed& need) const { return need.perRound * roundNumber; }
     const MissionPlan& plan() const;

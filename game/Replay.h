@@ -4,7 +4,7 @@
 // back restores that state into a table set up on the same level and steps the frames.
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "game/TableState.h"
@@ -18,7 +18,10 @@ struct TableIdentity {
     bool operator==(const TableIdentity&) const = default;
 };
 
-TableIdentity identifyTable(std::string_view levelFileBytes, const std::vector<float>& heightGrid);
+// FNV-1a of a file's bytes; false, with problem saying why, when it cannot be read.
+bool hashFileBytes(const char* name, std::uint64_t& hash, std::string& problem);
+// FNV-1a of the grid's floats, by their bits.
+std::uint64_t hashHeightGrid(const std::vector<float>& heightGrid);
 
 struct ReplayStart {
     TableIdentity table;

@@ -38,7 +38,9 @@ inline constexpr std::uint8_t kRightFlipperBit = 0x02;
 inline constexpr std::uint8_t kNudgeRightBit = 0x04;
 inline constexpr std::uint8_t kNudgeLeftBit = 0x08;
 inline constexpr std::uint8_t kNewGameBit = 0x10;
-inline constexpr std::uint8_t kKnownControls = 0x1f;
+inline constexpr std::uint8_t kNewExtendedGameBit = 0x20;
+inline constexpr std::uint8_t kTiltBeganBit = 0x40;
+inline constexpr std::uint8_t kKnownControls = 0x7f;
 
 inline constexpr std::uint8_t kHelpShownBit = 0x01;
 inline constexpr std::uint8_t kTiltedBit = 0x02;

@@ -13,8 +13,10 @@ struct ReplayControls {
     bool nudgeRight = false;
     bool nudgeLeft = false;
     bool newGame = false;
+    bool newExtendedGame = false;
     bool launched = false;
-    float launchPower = 0.0f;   ///< 0 to 50, when launched
+    float launchPower = 0.0f;   ///< 0 to full power, when launched
+    bool tiltBegan = false;     ///< the nudging went too far this frame
 };
 
 // Where the camera stood for the frame; its target and distance never change in play.

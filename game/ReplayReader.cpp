@@ -33,6 +33,8 @@ bool takeControls(std::string_view& in, ReplayControls& controls) {
     controls.nudgeRight = (bits & kNudgeRightBit) != 0;
     controls.nudgeLeft = (bits & kNudgeLeftBit) != 0;
     controls.newGame = (bits & kNewGameBit) != 0;
+    controls.newExtendedGame = (bits & kNewExtendedGameBit) != 0;
+    controls.tiltBegan = (bits & kTiltBeganBit) != 0;
     return true;
 }
 

@@ -11,7 +11,9 @@ std::uint8_t controlBits(const ReplayControls& controls) {
     return static_cast<std::uint8_t>((controls.leftFlipper ? kLeftFlipperBit : 0) |
                                      (controls.rightFlipper ? kRightFlipperBit : 0) |
                                      (controls.nudgeRight ? kNudgeRightBit : 0) | (controls.nudgeLeft ? kNudgeLeftBit : 0) |
-                                     (controls.newGame ? kNewGameBit : 0));
+                                     (controls.newGame ? kNewGameBit : 0) |
+                                     (controls.newExtendedGame ? kNewExtendedGameBit : 0) |
+                                     (controls.tiltBegan ? kTiltBeganBit : 0));
 }
 
 std::uint8_t hudBits(const HudInput& hud) {

@@ -46,6 +46,26 @@ public:
     void setRightShot(std::unique_ptr<Trigger> trigger) { rightShot = std::move(trigger); }
     bool hasRightShot() const { return rightShot != nullptr; }
 
+    // What the steps change of the shots: what the ball was touching or inside.
+    struct State {
+        std::vector<char> touched;   ///< by mesh index
+        std::array<bool, 3> inBand{};
+        bool inRightShot = false;
+    };
+    void copyState(State& out) const {
+        out.touched = touchedBefore;
+        out.inBand = inBandBefore;
+        out.inRightShot = inRightShotBefore;
+    }
+    // False, changing nothing, when the state is of a level with another mesh count.
+    bool restore(const State& state) {
+        if (state.touched.size() != touchedBefore.size()) return false;
+        touchedBefore = state.touched;
+        inBandBefore = state.inBand;
+        inRightShotBefore = state.inRightShot;
+        return true;
+    }
+
     // A new ball: nothing is being touched.
     void clear();
     // The shots of one step's path; layerBefore is the ball's layer at the step's start.

@@ -6,17 +6,13 @@ void captureFlipper(const FlipperMesh& flipper, FlipperCorners& into) {
     into.tip = flipper.tip();
 }
 
-// Whether the state's flippers and rules fit the level and the game's missions.
-bool fits(const TableState& state, const Level& level, const Game& game) {
+// Whether the state's flippers fit the level's.
+bool fitsFlippers(const TableState& state, const Level& level) {
     std::vector<Vector3> corners;
     level.leftFlipper->copyCorners(corners);
     if (corners.size() != state.leftFlipper.corners.size()) return false;
     level.rightFlipper->copyCorners(corners);
-    if (corners.size() != state.rightFlipper.corners.size()) return false;
-    Game::RulesState rules;
-    game.copyRules(rules);
-    return rules.targetHits.size() == state.rules.targetHits.size() &&
-           state.rules.currentMission < static_cast<int>(game.missions().size());
+    return corners.size() == state.rightFlipper.corners.size();
 }
 }  // namespace
 
@@ -30,12 +26,12 @@ void captureTable(const Level& level, const Game& game, TableState& into) {
 }
 
 bool restoreTable(const TableState& state, const Level& level, Game& game) {
-    if (!fits(state, level, game)) return false;
+    // The rules check their own fit, and change nothing when they refuse.
+    if (!fitsFlippers(state, level) || !game.restoreRules(state.rules)) return false;
     game.world().restoreBall(state.ball);
     game.world().restore(state.world);
     level.leftFlipper->placeCorners(state.leftFlipper.corners, state.leftFlipper.tip);
     level.rightFlipper->placeCorners(state.rightFlipper.corners, state.rightFlipper.tip);
     level.launcher->restore(state.launcher);
-    game.restoreRules(state.rules);
     return true;
 }

@@ -14,6 +14,8 @@ constexpr std::uint8_t kRightPressedBit = 0x02;
 constexpr std::uint8_t kResetRequestedBit = 0x04;
 constexpr std::uint8_t kBallRestingBit = 0x01;
 constexpr std::uint8_t kFireRequestedBit = 0x02;
+constexpr std::uint8_t kSaverAvailableBit = 0x01;
+constexpr std::uint8_t kSaverRunningBit = 0x02;
 constexpr std::size_t kVectorBytes = 3 * sizeof(float);
 
 std::uint8_t bit(bool on, std::uint8_t value) { return on ? value : std::uint8_t{0}; }
@@ -122,6 +124,69 @@ bool takeLauncher(std::string_view& in, LauncherMesh::State& launcher) {
     return launcher.launchPower >= 0.0f && launcher.launchPower <= table_frame::kFullLaunchSpeed;
 }
 
+void putExtended(std::string& out, const ExtendedRules::State& rules) {
+    putCount(out, static_cast<std::uint32_t>(rules.chain.current));
+    putCount(out, static_cast<std::uint32_t>(rules.chain.round));
+    for (const int counted : rules.chain.counted) putCount(out, static_cast<std::uint32_t>(counted));
+    out.push_back(static_cast<char>(bit(rules.saver.available, kSaverAvailableBit) |
+                                    bit(rules.saver.running, kSaverRunningBit)));
+    putFloat(out, rules.saver.elapsed);
+    putCount(out, static_cast<std::uint32_t>(rules.shots.touched.size()));
+    for (const char touched : rules.shots.touched) out.push_back(touched != 0 ? 1 : 0);
+    out.push_back(static_cast<char>(bit(rules.shots.inBand[0], 0x01) | bit(rules.shots.inBand[1], 0x02) |
+                                    bit(rules.shots.inBand[2], 0x04) | bit(rules.shots.inRightShot, 0x08)));
+    putCount(out, static_cast<std::uint32_t>(rules.multiplier));
+    out.push_back(static_cast<char>(rules.extraBallLit ? 1 : 0));
+    for (const int given : {rules.given.awards, rules.given.missions, rules.given.ballSaves, rules.given.extraBalls}) {
+        putCount(out, static_cast<std::uint32_t>(given));
+    }
+}
+
+// A count that fits an int.
+bool takeNumber(std::string_view& in, int& value) {
+    std::uint32_t count = 0;
+    if (!takeCount(in, count) || count > INT32_MAX) return false;
+    value = static_cast<int>(count);
+    return true;
+}
+
+bool takeExtended(std::string_view& in, ExtendedRules::State& rules) {
+    if (!takeNumber(in, rules.chain.current) || rules.chain.current >= MissionChain::length() ||
+        !takeNumber(in, rules.chain.round) || rules.chain.round < 1) {
+        return false;
+    }
+    for (int& counted : rules.chain.counted) {
+        if (!takeNumber(in, counted)) return false;
+    }
+    std::uint8_t saver = 0;
+    std::uint32_t meshes = 0;
+    if (!takeFlags(in, kSaverAvailableBit | kSaverRunningBit, saver) || !takeFloat(in, rules.saver.elapsed) ||
+        !takeCountOf(in, 1, meshes)) {
+        return false;
+    }
+    rules.saver.available = (saver & kSaverAvailableBit) != 0;
+    rules.saver.running = (saver & kSaverRunningBit) != 0;
+    rules.shots.touched.resize(meshes);
+    for (char& touched : rules.shots.touched) {
+        std::uint8_t flag = 0;
+        if (!takeFlags(in, 1, flag)) return false;
+        touched = static_cast<char>(flag);
+    }
+    std::uint8_t inside = 0;
+    std::uint8_t extraBall = 0;
+    if (!takeFlags(in, 0x0f, inside) || !takeNumber(in, rules.multiplier) || rules.multiplier < 1 ||
+        !takeFlags(in, 1, extraBall)) {
+        return false;
+    }
+    for (std::size_t band = 0; band < rules.shots.inBand.size(); ++band) {
+        rules.shots.inBand[band] = (inside & (1u << band)) != 0;
+    }
+    rules.shots.inRightShot = (inside & 0x08) != 0;
+    rules.extraBallLit = extraBall != 0;
+    return takeNumber(in, rules.given.awards) && takeNumber(in, rules.given.missions) &&
+           takeNumber(in, rules.given.ballSaves) && takeNumber(in, rules.given.extraBalls);
+}
+
 void putRules(std::string& out, const Game::RulesState& rules) {
     putU32(out, static_cast<std::uint32_t>(rules.score));
     putU32(out, static_cast<std::uint32_t>(rules.ballsLeft));
@@ -129,6 +194,8 @@ void putRules(std::string& out, const Game::RulesState& rules) {
     putCount(out, static_cast<std::uint32_t>(rules.currentMission + 1));
     putCount(out, static_cast<std::uint32_t>(rules.targetHits.size()));
     for (const int hits : rules.targetHits) putCount(out, static_cast<std::uint32_t>(hits));
+    out.push_back(static_cast<char>(rules.extendedGame ? 1 : 0));
+    putExtended(out, rules.extended);
 }
 
 bool takeRules(std::string_view& in, Game::RulesState& rules) {
@@ -147,10 +214,11 @@ bool takeRules(std::string_view& in, Game::RulesState& rules) {
     rules.currentMission = static_cast<int>(mission) - 1;
     rules.targetHits.resize(targets);
     for (int& hits : rules.targetHits) {
-        std::uint32_t count = 0;
-        if (!takeCount(in, count) || count > INT32_MAX) return false;
-        hits = static_cast<int>(count);
+        if (!takeNumber(in, hits)) return false;
     }
+    std::uint8_t extended = 0;
+    if (!takeFlags(in, 1, extended) || !takeExtended(in, rules.extended)) return false;
+    rules.extendedGame = extended != 0;
     return rules.ballsLeft >= 0;
 }
 }  // namespace

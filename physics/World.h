@@ -90,6 +90,8 @@ public:
     // Did the last step give up after the most sub-steps a step may take?
     bool subStepCapReached() const { return capReached; }
     const std::vector<Mesh*>& meshes() const { return meshTable; }
+    // Both layers' heights, [layer][i][j]: what a replay's table is known by, with the level file.
+    const std::vector<float>& heightGrid() const { return heights; }
 
 private:
     // Physics step, in PhysicsStep.cpp.

@@ -30,7 +30,18 @@ ReplayStart start() {
     state.leftFlipper = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {2.5f, 0.3f, -1.5f}};
     state.rightFlipper = {{{-1, 2, -3}, {4, -5, 6}, {-7, 8, -9}}, {7.5f, 0.3f, -1.5f}};
     state.launcher = {true, true, 47.25f};
-    state.rules = {2147483647, 2, true, 0, {3, 0, 1, 4000000}};
+    state.rules.score = 2147483647;
+    state.rules.ballsLeft = 2;
+    state.rules.over = true;
+    state.rules.currentMission = 0;
+    state.rules.targetHits = {3, 0, 1, 4000000};
+    state.rules.extendedGame = true;
+    state.rules.extended.chain = {4, 2, {1, 0, 3, 2}};
+    state.rules.extended.saver = {true, true, 7.9f};
+    state.rules.extended.shots = {{0, 1, 0, 0, 1}, {true, false, true}, true};
+    state.rules.extended.multiplier = 5;
+    state.rules.extended.extraBallLit = true;
+    state.rules.extended.given = {12, 3, 1, 2};
     return {kTable, state};
 }
 
@@ -48,6 +59,7 @@ std::vector<ReplayFrame> everyKindOfChange() {
         frameWith([](ReplayFrame& f) { f.controls.leftFlipper = true; }),
         frameWith([](ReplayFrame& f) { f.controls.rightFlipper = f.controls.nudgeLeft = true; }),
         frameWith([](ReplayFrame& f) { f.controls.nudgeRight = f.controls.newGame = true; }),
+        frameWith([](ReplayFrame& f) { f.controls.newExtendedGame = f.controls.tiltBegan = true; }),
         frameWith([](ReplayFrame& f) { f.hud.launcherCharging = true; f.hud.launcherCharge = 0.034f; }),
         frameWith([](ReplayFrame& f) { f.hud.launcherCharging = true; f.hud.launcherCharge = 1.0f; }),
         frameWith([](ReplayFrame& f) { f.controls.launched = true; f.controls.launchPower = 50.0f; }),
@@ -82,6 +94,8 @@ void expectSameFrame(const ReplayFrame& read, const ReplayFrame& written, std::s
     EXPECT_EQ(a.nudgeRight, b.nudgeRight);
     EXPECT_EQ(a.nudgeLeft, b.nudgeLeft);
     EXPECT_EQ(a.newGame, b.newGame);
+    EXPECT_EQ(a.newExtendedGame, b.newExtendedGame);
+    EXPECT_EQ(a.tiltBegan, b.tiltBegan);
     EXPECT_EQ(a.launched, b.launched);
     if (b.launched) {
         EXPECT_TRUE(sameBits(a.launchPower, b.launchPower));
@@ -229,6 +243,9 @@ TEST(ReplayFile, RefusesValuesTheGameCouldNotHaveRecordedEvenWithAGoodChecksum) 
         withStart([](TableState& s) { s.world.rightAngle = std::numeric_limits<float>::quiet_NaN(); }),
         withStart([](TableState& s) { s.launcher.launchPower = 51.0f; }),
         withStart([](TableState& s) { s.rules.ballsLeft = -1; }),
+        withStart([](TableState& s) { s.rules.extended.chain.current = 5; }),
+        withStart([](TableState& s) { s.rules.extended.chain.round = 0; }),
+        withStart([](TableState& s) { s.rules.extended.multiplier = 0; }),
     };
     for (const std::string& bytes : cases) EXPECT_EQ(refusal(bytes), "it is damaged or cut short");
 }

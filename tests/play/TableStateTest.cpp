@@ -36,9 +36,11 @@ std::uint64_t pathHash(const StepResult& result) {
 
 // A player who flips when the ball comes down on a flipper's side, launches whatever
 // rests on the plate with a power that varies, and nudges now and then: the ball goes
-// everywhere, the flippers turn, the launcher arms, the game is lost and begins again.
-const StepResult& play(PlayTable& table, int frame) {
+// everywhere, the flippers turn, the launcher arms, the game is lost and begins again
+// (the table begins a classic one; the extended player starts an extended one again).
+const StepResult& play(PlayTable& table, int frame, bool extended) {
     Game& game = table.game();
+    if (extended && !game.isExtended()) game.newExtendedGame();
     const Vector3& ball = table.ball().position();
     if (frame % 211 < 3) game.nudge(frame % 2 == 0 ? kNudgeRight : kNudgeLeft);
     if (table.isOnLauncher() && frame % 37 == 0) game.launch(static_cast<float>(20 + frame % 29));
@@ -46,11 +48,11 @@ const StepResult& play(PlayTable& table, int frame) {
     return table.step(low && ball.x < 5.5f, low && ball.x >= 5.5f);
 }
 
-std::vector<Step> playOn(PlayTable& table, int firstFrame) {
+std::vector<Step> playOn(PlayTable& table, int firstFrame, bool extended) {
     std::vector<Step> steps;
     TableState state;
     for (int frame = firstFrame; frame < firstFrame + kFramesCompared; ++frame) {
-        const std::uint64_t path = pathHash(play(table, frame));
+        const std::uint64_t path = pathHash(play(table, frame, extended));
         captureTable(table.level(), table.game(), state);
         steps.push_back({path, stateHash(state)});
     }
@@ -58,14 +60,17 @@ std::vector<Step> playOn(PlayTable& table, int firstFrame) {
 }
 }  // namespace
 
-TEST(TableState, PutIntoAFreshTableItPlaysOnBitForBitAsTheTableItWasTakenFrom) {
+class TableStateOfAGame : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TableStateOfAGame, PutIntoAFreshTableItPlaysOnBitForBitAsTheTableItWasTakenFrom) {
+    const bool extended = GetParam();
     TableState snapshot;
     std::vector<Step> original;
     {
         PlayTable table;
-        for (int frame = 0; frame < kFramesBeforeTheSnapshot; ++frame) play(table, frame);
+        for (int frame = 0; frame < kFramesBeforeTheSnapshot; ++frame) play(table, frame, extended);
         captureTable(table.level(), table.game(), snapshot);
-        original = playOn(table, kFramesBeforeTheSnapshot);
+        original = playOn(table, kFramesBeforeTheSnapshot, extended);
     }
     PlayTable fresh;
     TableState untouched;
@@ -73,13 +78,17 @@ TEST(TableState, PutIntoAFreshTableItPlaysOnBitForBitAsTheTableItWasTakenFrom) {
     // The snapshot is worth comparing: play has moved a flipper's triangles and scored.
     ASSERT_NE(snapshot.rightFlipper.corners, untouched.rightFlipper.corners);
     ASSERT_NE(snapshot.rules.score, 0);
+    ASSERT_EQ(snapshot.rules.extendedGame, extended);
     ASSERT_TRUE(restoreTable(snapshot, fresh.level(), fresh.game()));
-    const std::vector<Step> restored = playOn(fresh, kFramesBeforeTheSnapshot);
+    const std::vector<Step> restored = playOn(fresh, kFramesBeforeTheSnapshot, extended);
     for (std::size_t i = 0; i < original.size(); ++i) {
         ASSERT_EQ(restored[i].path, original[i].path) << "the paths part at step " << i;
         ASSERT_EQ(restored[i].state, original[i].state) << "the states part at step " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ClassicAndExtended, TableStateOfAGame, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& game) { return game.param ? "Extended" : "Classic"; });
 
 TEST(TableState, IsRefusedByATableWhoseFlippersOrMissionsItDoesNotFit) {
     PlayTable table;

@@ -1,0 +1,26 @@
+#include "game/ReplayRecorder.h"
+
+void ReplayRecorder::frameStarts(const Level& level, const Game& game) { captureTable(level, game, frameStart); }
+
+void ReplayRecorder::framePlayed(const ReplayFrame& frame, const Game& game) {
+    justEnded = false;
+    if (firstFrame || frame.controls.newGame) {
+        firstFrame = false;
+        gameStart = {identity, frameStart};
+        writer = ReplayWriter();
+        recording = true;
+    }
+    if (!recording) return;
+    writer.add(frame);
+    if (!game.isOver()) return;
+    recording = false;
+    justEnded = true;
+}
+
+std::string ReplayRecorder::replay(const Level& level, const Game& game) const {
+    if (firstFrame) return {};
+    TableState now;
+    captureTable(level, game, now);
+    const Player& player = game.player();
+    return writer.file(gameStart, {player.score(), player.ballsLeft(), writer.frameCount(), stateHash(now)});
+}

@@ -15,6 +15,9 @@ class ReplayReader {
 public:
     // The most frames a replay may hold: a day of play at 30 frames a second.
     static constexpr std::uint32_t kMostFrames = 30 * 60 * 60 * 24;
+    // The most bytes a replay file may hold: a day of frames that all change something
+    // fits with room to spare.
+    static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
 
     // Takes the file's bytes. False, with problem saying why in a few words ("it is not
     // a replay file"), when they are not a whole, good replay; then nothing else may be

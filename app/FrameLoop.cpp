@@ -7,9 +7,11 @@
 
 #include "app/Display.h"
 #include "app/FramePacer.h"
+#include "app/PlayRecording.h"
 #include "app/Shutdown.h"
 #include "app/WindowEvents.h"
 #include "game/Game.h"
+#include "game/ReplayPlayback.h"
 #include "input/Input.h"
 #include "platform/ProcessSignals.h"
 #include "view/Camera.h"
@@ -43,6 +45,7 @@ void handlePendingWindowEvents() {
 
 void runFrame() {
     clearFrame();
+    recordFrameStart();
     // The player's keys and mouse are read before the camera: a drag turns the view
     // of this very frame.
     Input& input = Input::instance();
@@ -51,18 +54,51 @@ void runFrame() {
     input.updateMouseLook(display.width, display.height);
     Camera::instance().apply();
     Game& game = Game::instance();
-    // A paused game is drawn as it stands.
-    if (!input.isPaused()) game.update(kFrameSeconds);
-    game.draw(hudInput(input, display));
-    if (input.isPaused()) game.drawPauseBanner(display.width);
+    // A paused game is drawn as it stands, and its frame is no frame of the game's replay.
+    const bool played = !input.isPaused();
+    if (played) game.update(kFrameSeconds);
+    const HudInput hud = hudInput(input, display);
+    game.draw(hud);
+    if (played) recordFramePlayed(hud);
+    if (!played) game.drawPauseBanner(display.width);
     framePacer().waitForNextFrame();
     display.window.swapBuffers();
+}
+
+bool runReplayFrame(ReplayPlayback& playback) {
+    Input& input = Input::instance();
+    Display& display = Display::instance();
+    input.handleReplayKeys();
+    const bool played = !input.isPaused();
+    if (played && !playback.playFrame()) return false;
+    clearFrame();
+    const ReplayFrame& frame = playback.frame();
+    Camera& camera = Camera::instance();
+    if (played) {
+        camera.setYaw(frame.camera.yaw);
+        camera.setPitch(frame.camera.pitch);
+    }
+    camera.apply();
+    Game& game = Game::instance();
+    if (played) game.update(kFrameSeconds);
+    HudInput hud = frame.hud;
+    hud.viewWidth = display.width;
+    hud.replay = true;
+    game.draw(hud);
+    if (!played) game.drawPauseBanner(display.width);
+    framePacer().waitForNextFrame();
+    display.window.swapBuffers();
+    return true;
+}
+
+void handleEventsBetweenFrames() {
+    handlePendingWindowEvents();
+    if (hangUpReceived()) shutdownGame();
 }
 
 void runFrameLoop() {
     for (;;) {
         runFrame();
-        handlePendingWindowEvents();
-        if (hangUpReceived()) shutdownGame();
+        handleEventsBetweenFrames();
     }
 }

@@ -8,8 +8,19 @@
 // swap) unless their work takes longer.
 inline constexpr float kFrameSeconds = 0.0333333351f;
 
+class ReplayPlayback;
+
 // One frame: clear, input, view, game, wait out the frame time, swap.
 void runFrame();
+
+// One frame of a replay in place of the player: the replay's keys, the recorded
+// frame's calls and view, the game's step, the recorded HUD with "REPLAY", the wait,
+// the swap. While paused the game stands and is drawn as it is. False, drawing
+// nothing, when the replay has no frame left.
+bool runReplayFrame(ReplayPlayback& playback);
+
+// Between two frames: every waiting window event, then a hang-up ends the game.
+void handleEventsBetweenFrames();
 
 // Runs frames until an event or a hang-up ends the game (it never returns).
 [[noreturn]] void runFrameLoop();

@@ -12,8 +12,6 @@
 #include "view/Camera.h"
 
 namespace {
-const char* const kLevelFile = "asciitest.txt";
-
 // Perspective: 45 degrees vertical, near 0.25, far 500, fixed at start-up.
 constexpr double kFieldOfViewDegrees = 45.0;
 constexpr double kNearPlane = 0.25;
@@ -91,7 +89,7 @@ void openSound() {
 }
 }  // namespace
 
-void startUp() {
+const Level& startUp() {
     setUpProjection();
     setUpFixedState();
     setUpLights();
@@ -103,6 +101,7 @@ void startUp() {
     game.addMission(makeTableMission());
     placeCameraAtStart();
     openSound();
+    return level;
 }
 
 // Looks at the middle of the table from above the player's end.

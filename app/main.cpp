@@ -7,6 +7,7 @@
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/PlayRecording.h"
 #include "app/RenderThreads.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
@@ -70,6 +71,6 @@ int main() {
     Input::instance().initDevices(inputSystem);
     // Without SDL's game controllers the game plays on the keyboard alone.
     if (SdlGamepad::instance().start()) Input::instance().attachGamepad(SdlGamepad::instance());
-    startUp();
+    startRecording(startUp());
     runFrameLoop();
 }

@@ -33,6 +33,7 @@ struct HudInput {
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
     bool tiltWarning = false;     ///< the next few nudges tilt the game
     int viewWidth = 800;          ///< pixels across the view, which the right-hand lines keep inside
+    bool replay = false;          ///< a recorded game plays: "REPLAY" shows
 };
 
 class Game {
@@ -104,6 +105,12 @@ public:
     // At game over, places the score in the table of the game that ended (strictly
     // greater than an entry) and saves that table when it entered.
     void insertTopScore();
+    // A replay plays in the window: the score files are never written, whatever the
+    // replayed game scores.
+    void keepScoreFilesAsTheyAre() {
+        classicScores.keepFileAsItIs();
+        extendedScores.keepFileAsItIs();
+    }
 
     const Player& player() const { return thePlayer; }
     World& world() { return *theWorld; }

@@ -30,6 +30,12 @@ bool hashFileBytes(const char* name, std::uint64_t& hash, std::string& problem) 
     return true;
 }
 
+bool identifyTable(const char* levelFile, const std::vector<float>& heightGrid, TableIdentity& table,
+                   std::string& problem) {
+    table.heightGrid = hashHeightGrid(heightGrid);
+    return hashFileBytes(levelFile, table.levelFile, problem);
+}
+
 std::uint64_t hashHeightGrid(const std::vector<float>& heightGrid) {
     std::string bytes;
     bytes.reserve(heightGrid.size() * sizeof(float));

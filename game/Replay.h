@@ -22,6 +22,9 @@ struct TableIdentity {
 bool hashFileBytes(const char* name, std::uint64_t& hash, std::string& problem);
 // FNV-1a of the grid's floats, by their bits.
 std::uint64_t hashHeightGrid(const std::vector<float>& heightGrid);
+// The identity of the table read from the level file, whose height grid the world holds.
+bool identifyTable(const char* levelFile, const std::vector<float>& heightGrid, TableIdentity& table,
+                   std::string& problem);
 
 struct ReplayStart {
     TableIdentity table;

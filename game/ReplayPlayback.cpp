@@ -32,9 +32,9 @@ bool ReplayPlayback::begin(ReplayReader replay, const TableIdentity& table, cons
     return true;
 }
 
-bool ReplayPlayback::playFrame(ReplayFrame& frame) {
-    if (!reader.next(frame)) return false;
-    playControls(frame.controls, *game);
+bool ReplayPlayback::playFrame() {
+    if (!reader.next(current)) return false;
+    playControls(current.controls, *game);
     ++played;
     return true;
 }

@@ -28,7 +28,10 @@ public:
 
     // Makes the next frame's calls on the game, which the caller then steps once;
     // false after the last frame.
-    bool playFrame(ReplayFrame& played);
+    bool playFrame();
+    // The frame played last (before the first: the first frame's view of a table at
+    // rest), with what the HUD and the view showed.
+    const ReplayFrame& frame() const { return current; }
     // Frames played since the beginning.
     std::uint32_t framesPlayed() const { return played; }
 
@@ -41,5 +44,6 @@ private:
     ReplayReader reader;
     const Level* level = nullptr;
     Game* game = nullptr;
+    ReplayFrame current;
     std::uint32_t played = 0;
 };

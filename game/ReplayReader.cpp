@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ReplayCoding.h"
+#include "platform/RegularFile.h"
 #include "table/TableFrame.h"
 
 using namespace replay_coding;
@@ -95,6 +96,18 @@ bool ReplayReader::open(std::string fileBytes, std::string& problem) {
     if (!checkFrames(in, problem) || !readTrailer(in, problem)) return false;
     rewind();
     return true;
+}
+
+bool ReplayReader::openFile(const char* name, std::string& problem) {
+    std::string fileBytes;
+    switch (readBoundedFile(name, kMostBytes, fileBytes, problem)) {
+    case FileRead::read: return open(std::move(fileBytes), problem);
+    case FileRead::tooLong: return fail(problem, "it is larger than any replay");
+    case FileRead::missing: return fail(problem, "there is no such file");
+    case FileRead::notRegular:
+    case FileRead::unreadable: return false;
+    }
+    return false;
 }
 
 bool ReplayReader::readHeader(std::string_view& in, std::string& problem) {

@@ -23,6 +23,8 @@ public:
     // a replay file"), when they are not a whole, good replay; then nothing else may be
     // asked of the reader.
     bool open(std::string fileBytes, std::string& problem);
+    // The same for the file of that name (a regular file, read up to kMostBytes).
+    bool openFile(const char* name, std::string& problem);
 
     const ReplayStart& start() const { return theStart; }
     const ReplayEnd& end() const { return theEnd; }

@@ -35,6 +35,10 @@ constexpr float kTiltWarningY = -0.425f;
 // that the letters' middle is at it.
 constexpr const char* kPausedText = "Paused";
 constexpr float kPauseBannerY = -0.02f;
+// "REPLAY" stands centred at the top of the view, above everything else, while a
+// recorded game plays.
+constexpr const char* kReplayText = "REPLAY";
+constexpr float kReplayY = 0.85f;
 
 // The gauge: a yellow frame whose fill grows down from its top in one second.
 constexpr float kGaugeLeft = 0.75f;
@@ -53,6 +57,12 @@ float rightColumnFor(const BitmapFont& font, const char* text, int viewWidth) {
     if (viewWidth <= 0) return kRightColumn;
     const float fitting = kViewRight - kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth);
     return std::clamp(fitting, kLeftColumn, kRightColumn);
+}
+
+// The x at which the text stands centred across a view `viewWidth` pixels wide.
+float centredColumnFor(const BitmapFont& font, const char* text, int viewWidth) {
+    if (viewWidth <= 0) return 0.0f;
+    return -kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth) / 2;
 }
 
 void setColour(BitmapFont& font, const float colour[4]) {
@@ -155,6 +165,12 @@ void Game::drawHud(const HudInput& input) {
     }
     placeAt(font, kRightColumn, -0.6f);
     font.print("Launcher:");
+    if (input.replay) {
+        setColour(font, kRed);
+        placeAt(font, centredColumnFor(font, kReplayText, input.viewWidth), kReplayY);
+        font.print("%s", kReplayText);
+        setColour(font, kWhite);
+    }
     font.drawHeldPrints();
     drawGauge(input);
     endOverlay();
@@ -237,8 +253,7 @@ void Game::drawExtendedState() {
 void Game::drawPauseBanner(int viewWidth) {
     beginOverlay();
     setColour(font, kWhite);
-    const float width = viewWidth > 0 ? kViewSpan * font.textWidth(kPausedText) / static_cast<float>(viewWidth) : 0.0f;
-    placeAt(font, -width / 2, kPauseBannerY);
+    placeAt(font, centredColumnFor(font, kPausedText, viewWidth), kPauseBannerY);
     font.print("%s", kPausedText);
     endOverlay();
 }

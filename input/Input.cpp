@@ -1,5 +1,6 @@
 #include "input/Input.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/DebugChannel.h"
@@ -169,6 +170,18 @@ void Input::handleCommandKeys() {
     }
     actOnSoundKey();
     announceTiltStart();
+}
+
+void Input::handleReplayKeys() {
+    if (!pollKeyboard()) return;
+    pause.onKeys(isDown(KeyCode::p), false);
+    if (fullscreenKey.wentDown(isDown(KeyCode::f11))) controls.toggleFullscreen();
+    if (isQuitKeyDown()) controls.quit();
+    actOnSoundKey();
+}
+
+bool Input::anyKeyDown() const {
+    return std::any_of(keys.begin(), keys.end(), [](std::uint8_t state) { return (state & kKeyDownBit) != 0; });
 }
 
 void Input::onFocusLost() {

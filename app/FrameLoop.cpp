@@ -24,7 +24,7 @@ void clearFrame() {
 
 FramePacer& framePacer() {
     static FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(kFrameSeconds))));
+        std::chrono::duration<double>(static_cast<double>(Game::kStepSeconds))));
     return pacer;
 }
 
@@ -56,7 +56,7 @@ void runFrame() {
     Game& game = Game::instance();
     // A paused game is drawn as it stands, and its frame is no frame of the game's replay.
     const bool played = !input.isPaused();
-    if (played) game.update(kFrameSeconds);
+    if (played) game.update(Game::kStepSeconds);
     const HudInput hud = hudInput(input, display);
     game.draw(hud);
     if (played) recordFramePlayed(hud);
@@ -80,7 +80,7 @@ bool runReplayFrame(ReplayPlayback& playback) {
     }
     camera.apply();
     Game& game = Game::instance();
-    if (played) game.update(kFrameSeconds);
+    if (played) game.update(Game::kStepSeconds);
     HudInput hud = frame.hud;
     hud.viewWidth = display.width;
     hud.replay = true;

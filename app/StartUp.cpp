@@ -12,6 +12,8 @@
 #include "view/Camera.h"
 
 namespace {
+const char* const kHeightFile = "height.txt";
+
 // Perspective: 45 degrees vertical, near 0.25, far 500, fixed at start-up.
 constexpr double kFieldOfViewDegrees = 45.0;
 constexpr double kNearPlane = 0.25;
@@ -97,7 +99,7 @@ const Level& startUp() {
     Game& game = Game::instance();
     game.buildFont();
     game.loadHighScores();
-    game.bindLevel(level);
+    game.bindLevel(level, kHeightFile);
     game.addMission(makeTableMission());
     placeCameraAtStart();
     openSound();

@@ -1,8 +1,6 @@
 // The program entry: opens the game window and runs the frame loop until the game
 // ends. No command-line arguments are read.
 
-#include <GL/freeglut.h>
-
 #include <cstdlib>
 
 #include "app/Display.h"
@@ -33,14 +31,6 @@ constexpr int kNoWindowStatus = 1;
 // The client area at start, in pixels; resizing keeps this ratio.
 constexpr int kStartWidth = 800;
 constexpr int kStartHeight = 600;
-// The ball's sphere comes from GLUT, which must be initialised once. It is given no
-// options of the player's: the game reads no command-line arguments.
-void initGlut() {
-    int argc = 1;
-    char name[] = "pinball";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-}
 }  // namespace
 
 int main() {
@@ -66,7 +56,6 @@ int main() {
     int drawableHeight = 0;
     display.window.drawableSize(drawableWidth, drawableHeight);
     resizeView(drawableWidth, drawableHeight);
-    initGlut();
     SdlInputSystem inputSystem(display.window.handle());
     Input::instance().initDevices(inputSystem);
     // Without SDL's game controllers the game plays on the keyboard alone.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/ExtendedRules.h"
@@ -38,6 +39,10 @@ struct HudInput {
 
 class Game {
 public:
+    // One fixed game step, 1/30 s in single precision: every frame advances the game by
+    // exactly this, whatever time really passed.
+    static constexpr float kStepSeconds = 0.0333333351f;
+
     // What the steps change of the rules: enough to play on exactly from there. (The
     // top-score insertion is the HUD's, drawn or not, and no part of it.)
     struct RulesState {
@@ -47,18 +52,18 @@ public:
         int currentMission = -1;        ///< its place in missions(); -1: none
         std::vector<int> targetHits;    ///< every mission's targets, in order
         bool extendedGame = false;      ///< the game started last is an extended one
-        ExtendedRules::State extended;
+        ExtendedState extended;
     };
 
-    // The one game of the program, made on first use; it installs itself as the
-    // hole's handler. Needs no GL context.
+    // The one game of the program, made on first use. Needs no GL context.
     static Game& instance();
 
-    // A game of its own (tests); it does not install the hole handler.
+    // A game of its own; its world tells it of the hole (holeHit), as the one game's does.
     Game();
 
-    // One step: the physics step, then the rules on its path.
-    void update(float dt);
+    // One step: the physics step, then the rules on its path, then the sounds. Returns
+    // the step's record, good until the next update.
+    const StepResult& update(float dt);
     // The rules on one step's path: layer boxes, targets, points, mission completion.
     void applyStep(const StepResult& result);
     // The HUD, then the world (the ball only while the game is not over).
@@ -79,7 +84,9 @@ public:
     void pressRightFlipper() { theWorld->pressRight(); }
     void nudge(const Vector3& impulse) { theWorld->addImpulse(impulse); }
     void launch(float power) { theWorld->fireLauncher(power); }
-    void bindLevel(const Level& level);
+    // Binds the level to the world; the height map is read from (or cast and written
+    // to) the height file.
+    void bindLevel(const Level& level, const std::string& heightFile);
     void buildFont();
     // Appends the mission and makes it current.
     void addMission(std::unique_ptr<Mission> mission);

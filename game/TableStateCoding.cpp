@@ -124,7 +124,7 @@ bool takeLauncher(std::string_view& in, LauncherMesh::State& launcher) {
     return launcher.launchPower >= 0.0f && launcher.launchPower <= table_frame::kFullLaunchSpeed;
 }
 
-void putExtended(std::string& out, const ExtendedRules::State& rules) {
+void putExtended(std::string& out, const ExtendedState& rules) {
     putCount(out, static_cast<std::uint32_t>(rules.chain.current));
     putCount(out, static_cast<std::uint32_t>(rules.chain.round));
     for (const int counted : rules.chain.counted) putCount(out, static_cast<std::uint32_t>(counted));
@@ -135,10 +135,15 @@ void putExtended(std::string& out, const ExtendedRules::State& rules) {
     for (const char touched : rules.shots.touched) out.push_back(touched != 0 ? 1 : 0);
     out.push_back(static_cast<char>(bit(rules.shots.inBand[0], 0x01) | bit(rules.shots.inBand[1], 0x02) |
                                     bit(rules.shots.inBand[2], 0x04) | bit(rules.shots.inRightShot, 0x08)));
-    putCount(out, static_cast<std::uint32_t>(rules.multiplier));
-    out.push_back(static_cast<char>(rules.extraBallLit ? 1 : 0));
-    for (const int given : {rules.given.awards, rules.given.missions, rules.given.ballSaves, rules.given.extraBalls}) {
-        putCount(out, static_cast<std::uint32_t>(given));
+    const ExtendedProgress& progress = rules.progress;
+    putCount(out, static_cast<std::uint32_t>(progress.multiplier));
+    out.push_back(static_cast<char>(progress.extraBallLit ? 1 : 0));
+    putCount(out, static_cast<std::uint32_t>(progress.lastAward + 1));
+    putU32(out, static_cast<std::uint32_t>(progress.lastAwardPoints));
+    putFloat(out, progress.lastAwardAge);
+    const ExtendedTally& given = progress.tally;
+    for (const int count : {given.awards, given.missions, given.ballSaves, given.extraBalls}) {
+        putCount(out, static_cast<std::uint32_t>(count));
     }
 }
 
@@ -150,41 +155,61 @@ bool takeNumber(std::string_view& in, int& value) {
     return true;
 }
 
-bool takeExtended(std::string_view& in, ExtendedRules::State& rules) {
-    if (!takeNumber(in, rules.chain.current) || rules.chain.current >= MissionChain::length() ||
-        !takeNumber(in, rules.chain.round) || rules.chain.round < 1) {
+bool takeChain(std::string_view& in, MissionChain::State& chain) {
+    if (!takeNumber(in, chain.current) || chain.current >= MissionChain::length() || !takeNumber(in, chain.round) ||
+        chain.round < 1) {
         return false;
     }
-    for (int& counted : rules.chain.counted) {
+    for (int& counted : chain.counted) {
         if (!takeNumber(in, counted)) return false;
     }
-    std::uint8_t saver = 0;
+    return true;
+}
+
+bool takeSaver(std::string_view& in, BallSaver::State& saver) {
+    std::uint8_t flags = 0;
+    if (!takeFlags(in, kSaverAvailableBit | kSaverRunningBit, flags) || !takeFloat(in, saver.elapsed)) return false;
+    saver.available = (flags & kSaverAvailableBit) != 0;
+    saver.running = (flags & kSaverRunningBit) != 0;
+    return true;
+}
+
+bool takeShots(std::string_view& in, TableShots::State& shots) {
     std::uint32_t meshes = 0;
-    if (!takeFlags(in, kSaverAvailableBit | kSaverRunningBit, saver) || !takeFloat(in, rules.saver.elapsed) ||
-        !takeCountOf(in, 1, meshes)) {
-        return false;
-    }
-    rules.saver.available = (saver & kSaverAvailableBit) != 0;
-    rules.saver.running = (saver & kSaverRunningBit) != 0;
-    rules.shots.touched.resize(meshes);
-    for (char& touched : rules.shots.touched) {
+    if (!takeCountOf(in, 1, meshes)) return false;
+    shots.touched.resize(meshes);
+    for (char& touched : shots.touched) {
         std::uint8_t flag = 0;
         if (!takeFlags(in, 1, flag)) return false;
         touched = static_cast<char>(flag);
     }
     std::uint8_t inside = 0;
+    if (!takeFlags(in, 0x0f, inside)) return false;
+    for (std::size_t band = 0; band < shots.inBand.size(); ++band) shots.inBand[band] = (inside & (1u << band)) != 0;
+    shots.inRightShot = (inside & 0x08) != 0;
+    return true;
+}
+
+bool takeProgress(std::string_view& in, ExtendedProgress& progress) {
     std::uint8_t extraBall = 0;
-    if (!takeFlags(in, 0x0f, inside) || !takeNumber(in, rules.multiplier) || rules.multiplier < 1 ||
-        !takeFlags(in, 1, extraBall)) {
+    int award = 0;
+    std::uint32_t points = 0;
+    if (!takeNumber(in, progress.multiplier) || progress.multiplier < 1 || !takeFlags(in, 1, extraBall) ||
+        !takeNumber(in, award) || award > ExtendedRules::kAwardKinds || !takeU32(in, points) ||
+        !takeFloat(in, progress.lastAwardAge)) {
         return false;
     }
-    for (std::size_t band = 0; band < rules.shots.inBand.size(); ++band) {
-        rules.shots.inBand[band] = (inside & (1u << band)) != 0;
-    }
-    rules.shots.inRightShot = (inside & 0x08) != 0;
-    rules.extraBallLit = extraBall != 0;
-    return takeNumber(in, rules.given.awards) && takeNumber(in, rules.given.missions) &&
-           takeNumber(in, rules.given.ballSaves) && takeNumber(in, rules.given.extraBalls);
+    progress.extraBallLit = extraBall != 0;
+    progress.lastAward = award - 1;
+    progress.lastAwardPoints = static_cast<std::int32_t>(points);
+    ExtendedTally& given = progress.tally;
+    return takeNumber(in, given.awards) && takeNumber(in, given.missions) && takeNumber(in, given.ballSaves) &&
+           takeNumber(in, given.extraBalls);
+}
+
+bool takeExtended(std::string_view& in, ExtendedState& rules) {
+    return takeChain(in, rules.chain) && takeSaver(in, rules.saver) && takeShots(in, rules.shots) &&
+           takeProgress(in, rules.progress);
 }
 
 void putRules(std::string& out, const Game::RulesState& rules) {

@@ -1,11 +1,11 @@
 #include "physics/Ball.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <iterator>
 
+#include "physics/SolidSphere.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
 
@@ -78,7 +78,7 @@ void Ball::draw() const {
     if (sphereList == 0) {
         sphereList = glGenLists(1);
         glNewList(sphereList, GL_COMPILE);
-        glutSolidSphere(ballRadius, kSphereSlices, kSphereStacks);
+        drawSolidSphere(ballRadius, kSphereSlices, kSphereStacks);
         glEndList();
     }
     glCallList(sphereList);

@@ -6,13 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev
-  libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri freeglut3-dev
+  libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool x11-apps openbox
+  xvfb xauth xdotool x11-apps openbox weston
   libpng-dev desktop-file-utils dpkg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  libosmesa6-dev libpng-dev jq
+  libpng-dev jq
 )
 
 missing=()

@@ -39,9 +39,7 @@ ReplayStart start() {
     state.rules.extended.chain = {4, 2, {1, 0, 3, 2}};
     state.rules.extended.saver = {true, true, 7.9f};
     state.rules.extended.shots = {{0, 1, 0, 0, 1}, {true, false, true}, true};
-    state.rules.extended.multiplier = 5;
-    state.rules.extended.extraBallLit = true;
-    state.rules.extended.given = {12, 3, 1, 2};
+    state.rules.extended.progress = {5, true, 9, 2500, 1.5f, {12, 3, 1, 2}};
     return {kTable, state};
 }
 
@@ -245,7 +243,9 @@ TEST(ReplayFile, RefusesValuesTheGameCouldNotHaveRecordedEvenWithAGoodChecksum) 
         withStart([](TableState& s) { s.rules.ballsLeft = -1; }),
         withStart([](TableState& s) { s.rules.extended.chain.current = 5; }),
         withStart([](TableState& s) { s.rules.extended.chain.round = 0; }),
-        withStart([](TableState& s) { s.rules.extended.multiplier = 0; }),
+        withStart([](TableState& s) { s.rules.extended.progress.multiplier = 0; }),
+        withStart([](TableState& s) { s.rules.extended.progress.lastAward = ExtendedRules::kAwardKinds; }),
+        withStart([](TableState& s) { s.rules.extended.progress.lastAwardAge = std::numeric_limits<float>::infinity(); }),
     };
     for (const std::string& bytes : cases) EXPECT_EQ(refusal(bytes), "it is damaged or cut short");
 }

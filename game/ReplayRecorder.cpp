@@ -4,7 +4,7 @@ void ReplayRecorder::frameStarts(const Level& level, const Game& game) { capture
 
 void ReplayRecorder::framePlayed(const ReplayFrame& frame, const Game& game) {
     justEnded = false;
-    if (firstFrame || frame.controls.newGame) {
+    if (firstFrame || frame.controls.newGame || frame.controls.newExtendedGame) {
         firstFrame = false;
         gameStart = {identity, frameStart};
         writer = ReplayWriter();

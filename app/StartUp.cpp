@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "app/Display.h"
+#include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
 #include "platform/MixerSound.h"
@@ -97,7 +98,7 @@ const Level& startUp() {
     setUpLights();
     const Level& level = loadLevelOrExit();
     Game& game = Game::instance();
-    game.buildFont();
+    buildHudFont();
     game.loadHighScores();
     game.bindLevel(level, kHeightFile);
     game.addMission(makeTableMission());

@@ -186,8 +186,9 @@ bool Game::restoreRules(const RulesState& state) {
     return true;
 }
 
-void Game::buildFont() {
-    if (!font.create(kFontFace, kFontPixelHeight)) debugWrite("No font found for the HUD; playing on without its text.\n");
+void Game::buildFont(int pixelsPerPoint) {
+    fontScale = pixelsPerPoint;
+    if (!font.create(kFontFace, kFontPixelHeight * pixelsPerPoint)) debugWrite("No font found for the HUD; playing on without its text.\n");
 }
 
 void Game::addMission(std::unique_ptr<Mission> mission) {

@@ -87,7 +87,10 @@ public:
     // Binds the level to the world; the height map is read from (or cast and written
     // to) the height file.
     void bindLevel(const Level& level, const std::string& heightFile);
-    void buildFont();
+    // The HUD's glyphs at 16 pixels a line times the window's pixels per point (32 on
+    // an output scaled by two), so the text keeps its size on the screen.
+    void buildFont(int pixelsPerPoint = 1);
+    int fontPixelsPerPoint() const { return fontScale; }
     // Appends the mission and makes it current.
     void addMission(std::unique_ptr<Mission> mission);
 
@@ -150,6 +153,7 @@ private:
     const LauncherMesh* launcher = nullptr;   ///< the bound level's
     GameSounds sounds;
     BitmapFont font;
+    int fontScale = 0;   ///< the pixels per point the font was built for; 0 before it was
     bool over = false;
     TopScoreFile classicScores{"hiscores.txt"};
     TopScoreFile extendedScores{"hiscores-extended.txt"};

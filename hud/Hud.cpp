@@ -35,10 +35,9 @@ constexpr float kTiltWarningY = -0.425f;
 // that the letters' middle is at it.
 constexpr const char* kPausedText = "Paused";
 constexpr float kPauseBannerY = -0.02f;
-// "REPLAY" stands centred at the top of the view, above everything else, while a
-// recorded game plays.
+// "REPLAY" stands above the key reminders, left of the table, while a recorded game plays.
 constexpr const char* kReplayText = "REPLAY";
-constexpr float kReplayY = 0.85f;
+constexpr float kReplayY = 0.8f;
 
 // The gauge: a yellow frame whose fill grows down from its top in one second.
 constexpr float kGaugeLeft = 0.75f;
@@ -57,12 +56,6 @@ float rightColumnFor(const BitmapFont& font, const char* text, int viewWidth) {
     if (viewWidth <= 0) return kRightColumn;
     const float fitting = kViewRight - kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth);
     return std::clamp(fitting, kLeftColumn, kRightColumn);
-}
-
-// The x at which the text stands centred across a view `viewWidth` pixels wide.
-float centredColumnFor(const BitmapFont& font, const char* text, int viewWidth) {
-    if (viewWidth <= 0) return 0.0f;
-    return -kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth) / 2;
 }
 
 void setColour(BitmapFont& font, const float colour[4]) {
@@ -167,7 +160,7 @@ void Game::drawHud(const HudInput& input) {
     font.print("Launcher:");
     if (input.replay) {
         setColour(font, kRed);
-        placeAt(font, centredColumnFor(font, kReplayText, input.viewWidth), kReplayY);
+        placeAt(font, kLeftColumn, kReplayY);
         font.print("%s", kReplayText);
         setColour(font, kWhite);
     }
@@ -253,7 +246,8 @@ void Game::drawExtendedState() {
 void Game::drawPauseBanner(int viewWidth) {
     beginOverlay();
     setColour(font, kWhite);
-    placeAt(font, centredColumnFor(font, kPausedText, viewWidth), kPauseBannerY);
+    const float width = viewWidth > 0 ? kViewSpan * font.textWidth(kPausedText) / static_cast<float>(viewWidth) : 0.0f;
+    placeAt(font, -width / 2, kPauseBannerY);
     font.print("%s", kPausedText);
     endOverlay();
 }

@@ -52,6 +52,7 @@ constexpr float kTableReach = 1000.0f;     // units either way for a start point
 
 const char* checkUsage() {
     return "usage: tablecheck [options] LEVEL_FILE\n"
+           "       tablecheck --replay FILE [--trace] LEVEL_FILE\n"
            "Plays seeded balls through the game's physics and rules on the level (its folder holds\n"
            "its textures and height.txt, made there when missing) and reports what they did and every\n"
            "fault found. Exit status: 0 no fault, 1 faults found, 2 bad command line or level.\n"
@@ -71,6 +72,9 @@ const char* checkUsage() {
            "  --json              the report as JSON instead of text\n"
            "  --trace             every step of every ball on standard output (to replay a fault:\n"
            "                      --policies P --seed SEED --balls 1 --trace)\n"
+           "  --replay FILE       play the game's replay in FILE on the level instead, and print its\n"
+           "                      final score, balls, frames and whether its state hash is the\n"
+           "                      recorded one (exit status 0 it is, 1 it is not, 2 a bad file)\n"
            "  --help              this text\n";
 }
 
@@ -141,6 +145,10 @@ bool parseCheckOptions(int argc, char** argv, CheckOptions& options, std::string
         } else if (option == "--picture") {
             if (!takes("a file name")) return false;
             options.picture = std::strcmp(value, "none") == 0 ? "" : value;
+            ++i;
+        } else if (option == "--replay") {
+            if (!takes("a file name")) return false;
+            options.replayFile = value;
             ++i;
         } else if (option == "--faults-shown") {
             if (!takes("a count")) return false;

@@ -25,6 +25,7 @@ struct CheckOptions {
     float inlaneZ = 0.0f;                    ///< both 0: above the left pivot, as the table's guides lead
     bool inlaneGiven = false;
     int faultsShown = 20;  ///< in the text report; JSON lists all
+    std::string replayFile;  ///< a game's replay to play on the level instead of the balls
 };
 
 // Fills options from argv. Returns false with a one-line message in `error` (or with

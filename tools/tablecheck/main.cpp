@@ -17,6 +17,7 @@
 #include "tools/tablecheck/BallRun.h"
 #include "tools/tablecheck/CheckOptions.h"
 #include "tools/tablecheck/CheckReport.h"
+#include "tools/tablecheck/ReplayCheck.h"
 #include "tools/tablecheck/TablePicture.h"
 #include "tools/tablecheck/WorkerPool.h"
 
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
     // The level's height map is read from, or made in, its own folder.
     const std::string& levelFile = options.levelFile;
     if (!std::filesystem::is_regular_file(levelFile)) return fail(levelFile + " is not a file");
+    if (!options.replayFile.empty()) return checkReplay(options.replayFile, levelFile, options.trace ? stdout : nullptr);
     if (!prepare(levelFile, error)) return kExitUsage;
 
     int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));

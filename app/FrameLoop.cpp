@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/Display.h"
+#include "app/AttractShow.h"
 #include "app/FramePacer.h"
 #include "app/PlayRecording.h"
 #include "app/Shutdown.h"
@@ -46,6 +47,18 @@ void handlePendingWindowEvents() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleWindowEvent(event);
 }
+
+// The player's frame: the view, the game's step, its drawing and its recording. A
+// paused game is drawn as it stands, and its frame is no frame of the game's replay.
+void playFrame(const Input& input, const Display& display, Game& game) {
+    Camera::instance().apply();
+    const bool played = !input.isPaused();
+    if (played) game.update(Game::kStepSeconds);
+    const HudInput hud = hudInput(input, display);
+    game.draw(hud);
+    if (played) recordFramePlayed(hud);
+    if (!played) game.drawPauseBanner(display.width);
+}
 }  // namespace
 
 void runFrame() {
@@ -57,17 +70,26 @@ void runFrame() {
     Display& display = Display::instance();
     input.handleCommandKeys();
     input.updateMouseLook(display.width, display.height);
-    Camera::instance().apply();
     Game& game = Game::instance();
-    // A paused game is drawn as it stands, and its frame is no frame of the game's replay.
-    const bool played = !input.isPaused();
-    if (played) game.update(Game::kStepSeconds);
-    const HudInput hud = hudInput(input, display);
-    game.draw(hud);
-    if (played) recordFramePlayed(hud);
-    if (!played) game.drawPauseBanner(display.width);
+    if (attractShows(input, game)) {
+        // The player's game stands still behind the show.
+        runAttractFrame(display.width);
+    } else {
+        playFrame(input, display, game);
+    }
     framePacer().waitForNextFrame();
     display.window.swapBuffers();
+}
+
+void drawReplayFrame(const ReplayFrame& frame, Game& game, int viewWidth) {
+    Camera& camera = Camera::instance();
+    camera.setYaw(frame.camera.yaw);
+    camera.setPitch(frame.camera.pitch);
+    camera.apply();
+    HudInput hud = frame.hud;
+    hud.viewWidth = viewWidth;
+    hud.replay = true;
+    game.draw(hud);
 }
 
 bool runReplayFrame(ReplayPlayback& playback) {
@@ -77,19 +99,9 @@ bool runReplayFrame(ReplayPlayback& playback) {
     const bool played = !input.isPaused();
     if (played && !playback.playFrame()) return false;
     clearFrame();
-    const ReplayFrame& frame = playback.frame();
-    Camera& camera = Camera::instance();
-    if (played) {
-        camera.setYaw(frame.camera.yaw);
-        camera.setPitch(frame.camera.pitch);
-    }
-    camera.apply();
     Game& game = Game::instance();
     if (played) game.update(Game::kStepSeconds);
-    HudInput hud = frame.hud;
-    hud.viewWidth = display.width;
-    hud.replay = true;
-    game.draw(hud);
+    drawReplayFrame(playback.frame(), game, display.width);
     if (!played) game.drawPauseBanner(display.width);
     framePacer().waitForNextFrame();
     display.window.swapBuffers();

@@ -10,15 +10,13 @@
 #include "view/Camera.h"
 
 namespace {
-constexpr const char* kShelfFolder = "replays";
-
 // The recording of one run of the game on its one table.
 struct Recording {
     Recording(const Level& table, const TableIdentity& identity) : level(table), recorder(identity) {}
 
     const Level& level;
     ReplayRecorder recorder;
-    ReplayShelf shelf{kShelfFolder};
+    ReplayShelf shelf{kReplayFolder};
     std::string lostGame;          ///< the replay of the game last lost, until its top score is placed
     bool topScoreKept = false;     ///< the lost game's top score (if it made one) is on the shelf
 };
@@ -34,9 +32,9 @@ void keepTopScoreOfLostGame(Recording& on, const Game& game) {
     if (on.topScoreKept || !game.hasNewTopScore()) return;
     on.topScoreKept = true;
     if (game.isExtended()) {
-        on.shelf.keepTopScores("extended", game.extendedTopScores(), on.lostGame);
+        on.shelf.keepTopScores(kExtendedTable, game.extendedTopScores(), on.lostGame);
     } else {
-        on.shelf.keepTopScores("classic", game.topScores(), on.lostGame);
+        on.shelf.keepTopScores(kClassicTable, game.topScores(), on.lostGame);
     }
 }
 }  // namespace

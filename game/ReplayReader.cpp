@@ -150,7 +150,7 @@ bool ReplayReader::readTrailer(std::string_view in, std::string& problem) {
 }
 
 void ReplayReader::rewind() {
-    rest = std::string_view(bytes).substr(framesOffset);
+    restOffset = framesOffset;
     last = ReplayFrame();
     entry = Entry();
     unchangedLeft = 0;
@@ -173,7 +173,9 @@ bool ReplayReader::next(ReplayFrame& frame) {
         }
         if (entry.isEnd) return false;
         std::string problem;   // the whole file was checked on opening
+        std::string_view rest = std::string_view(bytes).substr(restOffset);
         readEntry(rest, last, entry, problem);
+        restOffset = bytes.size() - rest.size();
         unchangedLeft = entry.unchangedBefore;
         changedLeft = !entry.isEnd;
     }

@@ -56,7 +56,7 @@ private:
     ReplayEnd theEnd;
 
     // Where playing back stands.
-    std::string_view rest;          ///< the entries not yet read
+    std::size_t restOffset = 0;     ///< where the entries not yet read begin (an offset: a copy reads on alike)
     ReplayFrame last;
     Entry entry;
     std::uint32_t unchangedLeft = 0;

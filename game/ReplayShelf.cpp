@@ -102,10 +102,17 @@ void ReplayShelf::keepTopScores(const std::string& table, const TopScores& score
     }
 }
 
-std::string ReplayShelf::bestOf(const std::string& table) const {
-    const std::string path = pathOf(entryName(table, 0));
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? path : std::string();
+std::string ReplayShelf::best(const std::vector<std::string>& tables) const {
+    std::string bestPath;
+    std::int32_t bestScore = 0;
+    for (const std::string& table : tables) {
+        const std::string path = pathOf(entryName(table, 0));
+        const std::optional<Kept> kept = readKept(path);
+        if (!kept || (!bestPath.empty() && kept->score <= bestScore)) continue;
+        bestPath = path;
+        bestScore = kept->score;
+    }
+    return bestPath;
 }
 
 bool ReplayShelf::makeFolder() const {

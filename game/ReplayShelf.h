@@ -8,8 +8,14 @@
 // that cannot be written is one line on standard error, and the game plays on.
 
 #include <string>
+#include <vector>
 
 #include "game/HighScoreTable.h"
+
+// The game's shelf, in its working folder, and the names of its two tables of top scores.
+inline constexpr const char* kReplayFolder = "replays";
+inline constexpr const char* kClassicTable = "classic";
+inline constexpr const char* kExtendedTable = "extended";
 
 class ReplayShelf {
 public:
@@ -24,8 +30,9 @@ public:
     // leaves the shelf. Two games sharing the folder each keep what fits the table.
     void keepTopScores(const std::string& table, const TopScores& scores, const std::string& entered);
 
-    // The path of the replay behind the best entry of the table; empty when there is none.
-    std::string bestOf(const std::string& table) const;
+    // Of the replays behind the best entries of the tables, the path of the one that
+    // scored most; empty when there is none.
+    std::string best(const std::vector<std::string>& tables) const;
 
     // The path of a file on the shelf.
     std::string pathOf(const std::string& name) const { return folder + "/" + name; }

@@ -94,13 +94,17 @@ TEST(ReplayShelf, KeepsForEachTopScoreTheGameThatMadeIt) {
 TEST(ReplayShelf, KeepsTheLastGameAndNamesTheBestOne) {
     ScopedTempDir folder;
     ReplayShelf shelf("replays");
-    EXPECT_EQ(shelf.bestOf("classic"), "");
+    const std::vector<std::string> tables = {"classic", "extended"};
+    EXPECT_EQ(shelf.best(tables), "");
     shelf.keepLast(replayOf({42, 3}));
     shelf.keepLast(replayOf({43, 4}));
     EXPECT_EQ(onShelf(folder, "replays/last.replay"), (Played{43, 4}));
     shelf.keepTopScores("classic", {43, 0, 0}, replayOf({43, 4}));
-    EXPECT_EQ(shelf.bestOf("classic"), "replays/classic-1.replay");
-    EXPECT_EQ(shelf.bestOf("extended"), "");
+    EXPECT_EQ(shelf.best(tables), "replays/classic-1.replay");
+    shelf.keepTopScores("extended", {900, 0, 0}, replayOf({900, 5}));
+    EXPECT_EQ(shelf.best(tables), "replays/extended-1.replay");
+    shelf.keepTopScores("classic", {950, 43, 0}, replayOf({950, 6}));
+    EXPECT_EQ(shelf.best(tables), "replays/classic-1.replay");
 }
 
 TEST(ReplayShelf, SaysInOneLineWhenItCannotKeepAReplayAndGoesOn) {

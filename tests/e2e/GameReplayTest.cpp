@@ -4,7 +4,7 @@
 // build's checker it ends with the same score, frames and state hash. (The sanitizer
 // build's recording game is the plain build's, so there the replay crosses builds.)
 // A cut, damaged or foreign replay, or one of another table, is refused in one line
-// with status 2.
+// with status 2. Left at "Game Over", the game shows its best game by itself.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,10 @@
 #include <string>
 #include <thread>
 
+#include "game/AttractTimer.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
+#include "support/WindowImage.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -61,6 +63,8 @@ int leftFlipperPresses(const std::string& trace) {
     }
     return presses;
 }
+
+bool isRed(Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 
 int count(const std::string& text, const std::string& what) {
     int found = 0;
@@ -192,4 +196,42 @@ TEST_F(GameReplay, ACutDamagedForeignOrOtherTablesReplayIsRefusedInOneLine) {
         EXPECT_EQ(shown.output.find("Replay started"), std::string::npos) << shown.output;
         EXPECT_EQ(checkReplay(c.in, c.replay).status, 2);
     }
+}
+
+// The one test that waits the attract show's forty seconds of wall time: the game is
+// lost by letting every ball drain, and then left alone.
+TEST_F(GameReplay, LeftAtGameOverItShowsItsBestGameUntilAKeyIsPressed) {
+    GameProcess game(folder.path(), server);
+    ASSERT_TRUE(game.waitForOutput("Level loaded correctly.\n")) << game.debugOutput();
+    const std::string window = game.findWindow();
+    ASSERT_FALSE(window.empty());
+    keys("windowfocus --sync " + window);
+    const auto capture = [&] { return WindowImage(server.display(), static_cast<Window>(std::stoul(window))); };
+    // "REPLAY" stands in red above the key reminders, at (-1, 0.8) of the view.
+    const auto replayShows = [&] { return capture().count(0, 40, 120, 70, isRed) > 20; };
+    // Each ball launched and never flipped drains; one launched before it rests on the
+    // plate stays there, so launch until the hole has taken three.
+    for (int launch = 0; launch < 20 && count(game.debugOutput(), "Hole has been hit\n") < 3; ++launch) {
+        std::this_thread::sleep_for(1s);
+        keys("keydown space");
+        std::this_thread::sleep_for(1100ms);
+        keys("keyup space");
+        const int holes = count(game.debugOutput(), "Hole has been hit\n");
+        eventually(30s, [&] { return count(game.debugOutput(), "Hole has been hit\n") > holes; });
+    }
+    ASSERT_GE(count(game.debugOutput(), "Hole has been hit\n"), 3) << game.debugOutput();
+    const auto lost = std::chrono::steady_clock::now();
+    EXPECT_FALSE(replayShows());
+
+    const std::string started = "Replay started: replays/classic-1.replay\n";
+    ASSERT_TRUE(game.waitForOutput(started, 120s)) << game.debugOutput();
+    const auto waited = std::chrono::steady_clock::now() - lost;
+    EXPECT_GE(waited, std::chrono::seconds(AttractTimer::kIdleSeconds - 2)) << "the frames are counted, not skipped";
+    EXPECT_TRUE(eventually(10s, replayShows));
+
+    keys("key a");
+    EXPECT_TRUE(eventually(10s, [&] { return !replayShows(); }));
+    EXPECT_EQ(count(game.debugOutput(), started), 1);
+    keys("key q");
+    EXPECT_EQ(game.waitForExit(), std::optional<int>(0));
 }

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +18,7 @@
 
 #include "game/AttractTimer.h"
 #include "support/GameProcess.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 #include "support/WindowImage.h"
 
@@ -30,26 +29,10 @@ namespace fs = std::filesystem;
 constexpr const char* kLastGame = "replays/last.replay";
 constexpr int kFlipperTaps = 8;
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-// A tool run in a folder: its status and what it printed on standard output.
-ToolRun runIn(const fs::path& folder, const std::string& command) {
-    const std::string line = "cd '" + folder.string() + "' && " + command + " 2>/dev/null";
-    std::FILE* pipe = popen(line.c_str(), "r");
-    ToolRun run;
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-ToolRun checkReplay(const fs::path& folder, const std::string& replay, const std::string& extra = "") {
-    return runIn(folder, "'" PINBALL_TABLECHECK_PATH "' " + extra + " --replay '" + replay + "' asciitest.txt");
+// The checker's replay in the folder: its status and what it printed.
+CommandResult checkReplay(const fs::path& folder, const std::string& replay, const std::string& extra = "") {
+    return runShell("cd '" + folder.string() + "' && '" PINBALL_TABLECHECK_PATH "' " + extra + " --replay '" + replay +
+                    "' asciitest.txt 2>/dev/null");
 }
 
 // The frames in which the trace shows the left flipper's key go down.
@@ -139,7 +122,7 @@ TEST_F(GameReplay, AGamePlayedWithRealKeysEndsAlikeShownInTheWindowAndPlayedHead
     playAGame();
     if (HasFatalFailure()) return;
 
-    const ToolRun headless = checkReplay(folder.path(), kLastGame);
+    const CommandResult headless = checkReplay(folder.path(), kLastGame);
     EXPECT_EQ(headless.status, 0) << headless.output;
     std::smatch end;
     const std::regex ended("score (-?[0-9]+), balls ([0-9]+), frames ([0-9]+); the state hash ([0-9a-f]+) matches");

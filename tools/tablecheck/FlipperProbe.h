@@ -25,7 +25,7 @@ struct FlipperShot {
     bool rampRide = false;  ///< it rode the whole ramp
     bool hitTarget = false; ///< it hit the standup target
     bool drained = false;
-    DrainRegion region = DrainRegion::betweenTips;
+    DrainRegion region = DrainRegion::centre;  ///< where it left play (DrainLine)
 };
 
 // A ball let go at rest against the lowered flipper, with the key never pressed.

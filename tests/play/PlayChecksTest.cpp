@@ -88,6 +88,50 @@ TEST(PlayChecks, FullLaunchReachesTheUpperPlayfieldAndAWeakOneComesBackToTheLaun
     EXPECT_TRUE(reachesUpperPlayfield(table, kLaunchDeadline)) << where(table.ball().position());
 }
 
+// The gate at the lane's top: a launch that carries the ball clear of it (its centre
+// more than its radius beyond the gate's face) never brings the ball back down the lane
+// to the plate, whatever becomes of it up the table, until it drains. Launches from
+// the weakest that clears the gate to full strength, a step of 0.25 units/s apart.
+constexpr float kLaunchStep = 0.25f;
+constexpr float kWeakestClearing = 28.0f;  // units/s: below this no launch clears the gate
+constexpr int kFollowTime = 15 * kSecond;
+
+// How far p stands in front of the gate (its one face, which looks up the table).
+float beyondTheGate(const Level& level, const Vector3& p) {
+    for (const auto& mesh : level.meshes) {
+        if (mesh->name() != "ShooterLaneGate") continue;
+        const Triangle& face = mesh->triangle(0);
+        return dot(p - face.corners[0], face.normal);
+    }
+    ADD_FAILURE() << "the table has no ShooterLaneGate";
+    return 0.0f;
+}
+
+TEST(PlayChecks, ABallLaunchedClearOfTheLaneGateNeverComesBackToThePlate) {
+    PlayTable table;
+    int cleared = 0;
+    for (float speed = kWeakestClearing; speed <= kFullLaunch; speed += kLaunchStep) {
+        table.putBall(frame::kNewBallStart.x, frame::kNewBallStart.z, 0.0f, 0.0f);
+        ASSERT_TRUE(waitOnLauncher(table, kSettleTime));
+        table.game().launch(speed);
+        table.step();
+        const int holesBefore = table.holeHits();
+        bool clear = false;
+        for (int s = 0; s < kFollowTime && table.holeHits() == holesBefore; ++s) {
+            table.step();
+            const Vector3& p = table.ball().position();
+            clear = clear || beyondTheGate(table.level(), p) > kBallRadius;
+            if (clear && table.isOnLauncher()) {
+                ADD_FAILURE() << "launched at " << speed << " units/s, back on the plate at " << where(p);
+                break;
+            }
+        }
+        cleared += clear ? 1 : 0;
+    }
+    // All but the weakest few go clear of it and up the table.
+    EXPECT_GT(cleared, static_cast<int>((kFullLaunch - kWeakestClearing) / kLaunchStep) - 8);
+}
+
 // ---------------------------------------------------------------------------------
 // Flipper shots. A ball dropped in an inlane rolls down its guide onto the flipper;
 // the flipper key is held from one step on for a while, and the timings that send the

@@ -47,6 +47,7 @@ enum MaterialNumber : int {
     kBankMaterial,
     kOutlaneMarkMaterial,
     kInlaneMarkMaterial,
+    kGateMaterial,
 };
 constexpr int kNoMaterial = -1;
 
@@ -90,6 +91,7 @@ std::vector<MaterialEntry> tableMaterials() {
         material("TargetBank", {0.55f, 0.25f, 0.75f, 1.0f}, kNoGlow),
         material("OutlaneMarks", {0.95f, 0.15f, 0.15f, 1.0f}, kNoGlow),
         material("InlaneMarks", {0.55f, 0.95f, 0.25f, 1.0f}, kNoGlow),
+        material("Gate", {0.90f, 0.90f, 0.95f, 1.0f}, kNoGlow),
     };
 }
 
@@ -355,6 +357,28 @@ BuiltMesh outerWall() {
     return std::move(mesh).finish();
 }
 
+// The gate at the top of the launcher lane: one face across the lane, facing the top
+// of the table. A face stops the ball only from the side it faces, so a launched ball
+// passes up through it, and one that comes back down the lane from the top meets it
+// and rolls off its lower end into the playfield: it never runs back down to the
+// plunger. It falls from the outer wall to the left, steeply enough that a ball at
+// rest on it rolls off, past the lane wall's top, which stands behind it and out of
+// the reach of a ball rolling along its front. A launch too weak to carry the ball
+// clear of the gate (its centre less than its radius beyond the face) falls back
+// through it, as a ball too weak to lift a gate's flap would. It stands from just
+// above the floor to just under the ball's top: a flap at the height of the ball's
+// centre (0.261).
+constexpr PlanePoint kGateLowEnd{9.6f, -14.78f};
+constexpr PlanePoint kGateHighEnd{frame::kRightX, -15.5f};
+constexpr float kGateBottom = 0.05f;
+constexpr float kGateTop = 0.45f;
+
+BuiltMesh shooterLaneGate() {
+    MeshBuilder mesh("pln", "ShooterLaneGate", kGateMaterial);
+    mesh.wall({kGateLowEnd, kGateHighEnd}, kGateBottom, kGateTop, WallSides::left);
+    return std::move(mesh).finish();
+}
+
 BuiltMesh laneWall() {
     MeshBuilder mesh("pln", "LauncherLaneWall", kWallMaterial);
     mesh.slab({{kLaneWallX, frame::kBottomZ}, {kLaneWallX, kLaneWallTopZ}}, kWallThickness, 0.0f, kWallHeight);
@@ -363,6 +387,12 @@ BuiltMesh laneWall() {
     // meet that ball from below at full speed.
     const float postReach = kPostRadius * std::cos(kPostFirstCorner);  // its corners nearest +x
     post(mesh, {kLaneWallX + kWallThickness / 2.0f - postReach, kLaneWallTopZ}, kWallHeight);
+    // The gate's lower end stands free: a ball coming at it from the side meets this
+    // post, not the end of a face that would let it slide along the face's front. The
+    // post stands behind the face, its front side flush with it, so that a ball rolling
+    // down the face rolls on over the post's rounded end instead of resting against it.
+    const PlanePoint behindTheGate = leftOf(directionBetween(kGateHighEnd, kGateLowEnd));
+    post(mesh, offsetBy(kGateLowEnd, behindTheGate, kPostRadius), kGateTop);
     return std::move(mesh).finish();
 }
 
@@ -401,10 +431,15 @@ constexpr PlanePoint kUpperGuideTop{4.55f, -18.4f};
 // Pop bumpers: three cylinders in a triangle in the upper middle, clear of the ramp.
 
 constexpr float kBumperRadius = 0.45f;
+// The first corner a quarter of a side round from +x, so that no side and no corner
+// faces straight up or down the table: a ball falling straight onto a bumper whose
+// top faced the top wall squarely would be kicked straight up, fall back from the wall
+// onto the same spot and be kicked again for ever.
+constexpr float kBumperFirstCorner = 2.0f * kPi / kBumperSides / 4.0f;
 
 BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
     MeshBuilder mesh("bmp", name, kPopBumperMaterial);
-    mesh.prism(roundOutline(centre, kBumperRadius, kBumperSides), 0.0f, kBumperHeight, false);
+    mesh.prism(roundOutline(centre, kBumperRadius, kBumperSides, kBumperFirstCorner), 0.0f, kBumperHeight, false);
     return std::move(mesh).finish();
 }
 
@@ -702,5 +737,6 @@ Table buildTable() {
     table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));
     table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
     table.meshes.push_back(centrePost());
+    table.meshes.push_back(shooterLaneGate());
     return table;
 }

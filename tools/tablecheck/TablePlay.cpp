@@ -1,6 +1,7 @@
 #include "tools/tablecheck/TablePlay.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "game/Mission.h"
 #include "table/MeshKinds.h"
@@ -11,6 +12,7 @@ constexpr float kRayFromAbove = 0.01f;  // units above the ball's centre a surfa
 constexpr float kRayDepth = 5.0f;       // units below the centre it ends: under everything
 constexpr float kNearExit = 0.5f;       // units round the ramp's exit box a ride may end
 constexpr int kStandupTargetMesh = 2;   // the mission's 500-point target on every table
+constexpr std::string_view kGateNameEnd = "Gate";
 
 bool nearRampExit(const Vector3& p) {
     const BoundingBox& exit = table_frame::kFloorLayerBoxRampExit;
@@ -40,6 +42,7 @@ bool TablePlay::load(const char* levelFile) {
         Role role = Role::solid;
         if (dynamic_cast<RampMesh*>(mesh.get()) != nullptr) role = Role::ramp;
         if (dynamic_cast<HoleMesh*>(mesh.get()) != nullptr) role = Role::hole;
+        if (mesh->name().ends_with(kGateNameEnd)) role = Role::gate;
         meshRole.push_back(role);
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], mesh->boxMin()[axis]);

@@ -51,11 +51,14 @@ public:
     const std::string& debugText() const { return debug.text(); }
     bool isRamp(int mesh) const { return meshRole[mesh] == Role::ramp; }
     bool isHole(int mesh) const { return meshRole[mesh] == Role::hole; }
+    // A one-way gate: a mesh whose name ends in "Gate" faces one way on purpose, and the
+    // ball passes it from behind.
+    bool isGate(int mesh) const { return meshRole[mesh] == Role::gate; }
     // Is there a ramp surface under (x, z) below the height y?
     bool rampUnder(const Vector3& p) const;
 
 private:
-    enum class Role { solid, ramp, hole };
+    enum class Role { solid, ramp, hole, gate };
 
     DebugCapture debug;
     Level theLevel;

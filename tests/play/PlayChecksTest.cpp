@@ -420,6 +420,7 @@ INSTANTIATE_TEST_SUITE_P(PivotEnds, RestOnFlipper,
 
 constexpr PlanePoint kCentrePost{kCentreLineX, -2.6f};
 constexpr float kDownTheMiddleZ = -5.0f;       // where the ball is let go, above the slingshots
+constexpr int kMeetTime = 10 * kSecond;        // it meets a flipper before it drains, within this
 constexpr float kPostTopDrop = 0.42f;          // the post-top drop starts this far above its centre
 constexpr float kClearOfThePost = 0.6f;
 
@@ -437,9 +438,13 @@ TEST(PlayChecks, ABallStraightDownTheMiddleMeetsAFlipperAndNoneRestsOnThePost) {
         for (float speed : {0.0f, 8.0f, 16.0f}) {
             table.putBall(kCentrePost.x + across, kDownTheMiddleZ, 0.0f, speed);
             const Level& level = table.level();
-            const bool met = playOn(table, Side::left, kShotTime, kShotTime,
+            const int holesBefore = table.holeHits();
+            // The post may throw it across onto a slingshot first, and on between the two.
+            const bool met = playOn(table, Side::left, kMeetTime, kMeetTime,
                                     [&level](const StepResult& path, const Ball&) { return meetsAFlipper(path, level); });
-            EXPECT_TRUE(met) << across << " off the middle at " << speed << " units/s went down between the tips";
+            EXPECT_TRUE(met) << across << " off the middle at " << speed << " units/s "
+                             << (table.holeHits() != holesBefore ? "went down between the tips" : "met no flipper")
+                             << ", now at " << where(table.ball().position());
         }
     }
     table.putBall(kCentrePost.x, kCentrePost.z - kPostTopDrop, 0.0f, 0.0f);

@@ -396,36 +396,28 @@ BuiltMesh laneWall() {
     return std::move(mesh).finish();
 }
 
-// Guards over the outlanes: a short wall falling from the outer wall towards the
-// divider's top turns a ball that runs down along the outer wall away from it; the gap
-// between the guard's foot and the divider's top still lets a ball into the outlane.
-// On the left the ramp's return leg closes the inlane from above, so the channel
-// between it and the outer wall leads to the outlane alone (the guide over the channel,
-// see leftGuideTop, keeps balls out of it). On the right the guard hangs from the
-// launcher lane's wall under the lower bank, whose front turns a ball away from the
-// outlane above it. Its foot stands 0.44 clear of the divider's top, just wider than a
-// ball (0.42), so no ball can rest between the two, and almost straight above it, so
-// the way into the outlane between them runs across the table: a ball coming down
-// from the banks or the middle meets the divider's top or the guard instead. With the
-// foot further out (0.58 clear, the gap facing down and to the right) the right outlane
-// took six times the left's drains once the left channel was closed.
-constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
-constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
-constexpr PlanePoint kRightGuardFoot{9.336f, -7.371f};
+// The outlanes' danger. On the left the ramp's return leg closes the inlane from
+// above, so the channel between it and the outer wall leads to the outlane alone: a
+// ball falling across the upper left past the ramp's U (see the guides at the top)
+// goes down it. On the right a guard hangs from the launcher lane's wall under the
+// lower bank, whose front throws balls that come across the table down to the right;
+// the gap between the guard's foot and the divider's top lets some of them into the
+// outlane. Where the foot stands sets the right outlane's share: 0.44 clear of the
+// divider's top (just a ball's width, the gap facing across the table) it took next to
+// none; with no guard, twice the left's; here the two take about the same.
+constexpr PlanePoint kRightGuardFoot{9.47f, -7.45f};
 
-
-// A guide hanging from the top wall at 45 degrees: a launched ball that comes round
-// the top-right arc and runs left along the top meets it and is turned down into the
-// pop bumpers, instead of running on round the top-left arc and down the left side.
+// The top guide, one wall bent once, hanging from the top wall. Its upper part falls at
+// 45 degrees: a launched ball that comes round the top-right arc and runs left along
+// the top meets it and is turned down into the pop bumpers, instead of running on round
+// the top-left arc and down the left channel to the outlane. Its lower part, right of
+// the ramp's U and steeper, takes a launch too weak to reach the upper part, which falls
+// off the top-right arc across the top towards the upper left, and turns it down past
+// the bumpers towards the ramp's mouth. The two parts meet in one bend: two walls whose
+// ends stood close left a ball room to wedge between them and sink into one.
 constexpr PlanePoint kTopGuideTop{6.3f, frame::kTopZ};
-constexpr PlanePoint kTopGuideFoot{4.7f, frame::kTopZ + 1.6f};
-
-// A second guide, right of the ramp's U: a launch too weak to reach the top guide
-// falls off the top-right arc and across the top towards the upper left; this guide
-// turns it down past the bumpers towards the ramp's mouth instead of into the left
-// gutter, which leads to the left outlane.
-constexpr PlanePoint kUpperGuideFoot{3.95f, -17.2f};
-constexpr PlanePoint kUpperGuideTop{4.55f, -18.4f};
+constexpr PlanePoint kTopGuideBend{4.7f, frame::kTopZ + 1.6f};
+constexpr PlanePoint kTopGuideFoot{3.95f, -17.2f};
 
 // ---------------------------------------------------------------------------------
 // Pop bumpers: three cylinders in a triangle in the upper middle, clear of the ramp.
@@ -501,11 +493,8 @@ BuiltMesh targetBankWalls() {
 
 BuiltMesh outlaneGuards() {
     MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
-    mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
     mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kLowerBank.foot.z}}, kWallThickness, 0.0f, kGuideHeight);
-    // The right foot stands free in the lane, where a ball coming across meets the
-    // slab's end. The left one has none: it stands 0.47 from the ramp's rail, and a post
-    // there would leave a ball no more than its own width to pass.
+    // The foot stands free in the lane, where a ball coming across meets the slab's end.
     post(mesh, kRightGuardFoot, kGuideHeight);
     return std::move(mesh).finish();
 }
@@ -634,37 +623,35 @@ BuiltMesh rampRails() {
         post(mesh, {kRampReturnLegX + side, kRampEndZ}, kRampEndHeight + kRailHeight);
     }
     post(mesh, kRampTurnCentre, kWallHeight, kRampTurnPostRadius);
+    // The top of the U's outer rail, whose top corner faces straight up the table: a
+    // ball falling onto it from the upper left would balance there. The post turns it
+    // off to one side: down the channel on the left, or down past the up-leg.
+    post(mesh, onCircle(kRampTurnCentre, kRampTurnRadius + kRampUpLegHalfWidth, kPi / 2.0f), kWallHeight);
     return std::move(mesh).finish();
-}
-
-// A guide over the channel between the outer wall and the ramp's return leg, which
-// leads only to the left outlane. A ball falling across the upper left, most of all a
-// launch that comes off the top too slowly to go round, used to drop down the left of
-// the U into that channel and drain without meeting a flipper. The guide falls from
-// the top-left arc at 25 degrees onto the U's outer rail just right of its top, where
-// the rail falls away more gently (15 degrees), so a ball runs off the guide onto the
-// rail and down the ramp's right side instead of resting where the two meet. Under it
-// the channel is closed from above.
-constexpr float kLeftGuideSlope = radians(25.0f);
-constexpr float kLeftGuideFootAngle = radians(75.0f);  // on the U's outer rail, from +x towards the top
-
-// Where the guide meets the top-left arc: the line up to the left from the foot, taken
-// to the arc's circle.
-PlanePoint leftGuideTop(const PlanePoint& foot) {
-    const PlanePoint up{-std::cos(kLeftGuideSlope), -std::sin(kLeftGuideSlope)};
-    const PlanePoint centre{frame::kLeftX + kTopArcRadius, frame::kTopZ + kTopArcRadius};
-    const float bx = foot.x - centre.x, bz = foot.z - centre.z;
-    const float half = bx * up.x + bz * up.z;
-    const float reach = -half + std::sqrt(half * half - (bx * bx + bz * bz - kTopArcRadius * kTopArcRadius));
-    return offsetBy(foot, up, reach);
 }
 
 BuiltMesh topGuide() {
     MeshBuilder mesh("pln", "TopGuide", kGuideMaterial);
-    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
-    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kGuideHeight);
-    const PlanePoint foot = onCircle(kRampTurnCentre, kRampTurnRadius + kRampUpLegHalfWidth, kLeftGuideFootAngle);
-    mesh.slab({leftGuideTop(foot), foot}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kTopGuideFoot, kTopGuideBend, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    post(mesh, kTopGuideFoot, kGuideHeight);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// The bumper lane: the right flipper's shot from its crook goes up and to the left,
+// between the ramp's up-leg and this guide, and on into the pop bumpers. The up-leg's
+// right rail is the lane's left side; the guide, its right side, runs up the line of
+// those shots (6 degrees left of straight up) from where the left flipper's shots to
+// the target banks have passed it, up to the box the game tests for the shot
+// (TableFrame.h), which spans the lane's top.
+constexpr PlanePoint kBumperLaneGuideFoot{6.1f, -10.0f};
+constexpr PlanePoint kBumperLaneGuideTop{5.72f, -12.6f};
+
+BuiltMesh bumperLaneGuide() {
+    MeshBuilder mesh("pln", "BumperLaneGuide", kGuideMaterial);
+    mesh.slab({kBumperLaneGuideFoot, kBumperLaneGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    post(mesh, kBumperLaneGuideFoot, kGuideHeight);
+    post(mesh, kBumperLaneGuideTop, kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -738,5 +725,6 @@ Table buildTable() {
     table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
     table.meshes.push_back(centrePost());
     table.meshes.push_back(shooterLaneGate());
+    table.meshes.push_back(bumperLaneGuide());
     return table;
 }

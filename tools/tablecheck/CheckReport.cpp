@@ -129,6 +129,7 @@ char shotMark(const FlipperShot& shot) {
     if (shot.outcome == ShotOutcome::notCradled) return '?';
     if (shot.rampRide) return 'R';
     if (shot.hitTarget) return 'T';
+    if (shot.madeLane) return 'L';
     if (shot.outcome == ShotOutcome::cradledAgain) return 'c';
     if (shot.drained) return shot.outcome == ShotOutcome::struck ? 'd' : '.';
     return shot.highestZ < -10.0f ? '^' : (shot.outcome == ShotOutcome::struck ? 's' : 'r');
@@ -136,12 +137,14 @@ char shotMark(const FlipperShot& shot) {
 
 bool ridesTheRamp(const FlipperShot& shot) { return shot.rampRide; }
 bool hitsTheTarget(const FlipperShot& shot) { return shot.hitTarget; }
+bool makesTheLane(const FlipperShot& shot) { return shot.madeLane; }
+bool makesAShot(const FlipperShot& shot) { return shot.rampRide || shot.hitTarget || shot.madeLane; }
 
 void printShots(std::FILE* out, const char* title, const std::vector<FlipperShot>& shots) {
     std::fprintf(out, "  %-26s ", title);
     for (const FlipperShot& shot : shots) std::fputc(shotMark(shot), out);
-    std::fprintf(out, "  in a row: ramp %d, target %d\n", longestRun(shots, ridesTheRamp),
-                 longestRun(shots, hitsTheTarget));
+    std::fprintf(out, "  in a row: ramp %d, target %d, lane %d, any %d\n", longestRun(shots, ridesTheRamp),
+                 longestRun(shots, hitsTheTarget), longestRun(shots, makesTheLane), longestRun(shots, makesAShot));
 }
 
 // The seconds each drop of the rest test took to roll off, "stays" for one that did not.
@@ -239,9 +242,9 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
     if (report.probed) {
         std::fprintf(out,
                      "\nflippers (X into or through the bar, R rode the whole ramp, T hit the standup target, "
-                     "^ up past z -10,\n  s struck, r rolled off, d struck and drained, . drained, c cradled again, "
-                     "? no cradle; in a row: the most\n  consecutive timings that ride the whole ramp, that hit the "
-                     "target):\n");
+                     "L went up the bumper\n  lane, ^ up past z -10, s struck, r rolled off, d struck and drained, "
+                     ". drained, c cradled again, ? no cradle;\n  in a row: the most consecutive timings that ride the "
+                     "whole ramp, that hit the target, that go up the lane,\n  that do any of the three):\n");
         for (int side = 0; side < 2; ++side) {
             const std::string cradleTitle = std::string(sideName(side)) + " cradle, release 1-12";
             const std::string aimTitle = std::string(sideName(side)) + " inlane, press 0-59";
@@ -336,16 +339,19 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
                 std::fprintf(out,
                              "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
                              "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"rampRide\": %s, "
-                             "\"hitTarget\": %s, \"drained\": %s%s%s}",
+                             "\"hitTarget\": %s, \"madeLane\": %s, \"drained\": %s%s%s}",
                              k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
                              jsonBool(shot.inside), jsonBool(shot.through), shot.faultStep,
                              static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
-                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.drained),
+                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.madeLane),
+                             jsonBool(shot.drained),
                              shot.drained ? ", \"region\": " : "",
                              shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
             }
-            std::fprintf(out, "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d},\n", names[l],
-                         longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget));
+            std::fprintf(out,
+                         "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d, \"madeLane\": %d, \"any\": %d},\n",
+                         names[l], longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget),
+                         longestRun(*lists[l], makesTheLane), longestRun(*lists[l], makesAShot));
         }
         printJsonRest(report.probes.rest[side], out);
         std::fprintf(out, "    }%s\n", side == 0 ? "," : "");

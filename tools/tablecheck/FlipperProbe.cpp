@@ -96,6 +96,7 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         shot.highestZ = std::min(shot.highestZ, p.z);
         shot.rampRide = shot.rampRide || table.endedRampRide();
         shot.hitTarget = shot.hitTarget || table.hitTarget();
+        shot.madeLane = shot.madeLane || table.madeBumperLane();
         if (leftTheArm && shot.firstMesh < 0) {
             for (const Segment& segment : path.segments) {
                 if (segment.meshIndex >= 0 && segment.meshIndex != flipper.index() && shot.firstMesh < 0) {

@@ -74,9 +74,12 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
     drainedNow = holes != holesBefore;
     launcherTouched = false;
     targetHit = false;
+    bumperLaneMade = false;
     for (const Segment& segment : lastStep.segments) {
         launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
         targetHit = targetHit || segment.meshIndex == kStandupTargetMesh;
+        bumperLaneMade = bumperLaneMade || (segment.to.z < segment.from.z &&
+                                            table_frame::kBumperLaneBox.overlapsSegment(segment.from, segment.to));
     }
     rampRideEnded = layerBefore == 1 && ball().layer() == 0 && nearRampExit(ball().position());
     debug.clear();

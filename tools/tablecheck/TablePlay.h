@@ -40,6 +40,8 @@ public:
     // Did the last step end a full ride of the ramp: off layer 1 onto the floor at the
     // ramp's exit (not fallen off the ramp somewhere on the way)?
     bool endedRampRide() const { return rampRideEnded; }
+    // Did a piece of the last step's path cross the bumper lane's box going up the table?
+    bool madeBumperLane() const { return bumperLaneMade; }
 
     Game& game() { return *theGame; }
     World& world() { return theGame->world(); }
@@ -71,5 +73,6 @@ private:
     bool launcherTouched = false;
     bool targetHit = false;
     bool rampRideEnded = false;
+    bool bumperLaneMade = false;
     StepResult lastStep;
 };

@@ -26,6 +26,12 @@ FramePacer& framePacer() {
     return pacer;
 }
 
+// What the HUD shows of the player's keys, and the width of the view its lines keep inside.
+HudInput hudInput(const Input& input, const Display& display) {
+    return {input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge(),
+            input.isTiltWarning(), display.width};
+}
+
 // SDL queues every pointer motion as an event of its own and brings its key and
 // button tables up to date only as it works the queue off: taking one event a frame
 // would leave the keys, the close button and quitting seconds behind a moving mouse.
@@ -40,16 +46,17 @@ void runFrame() {
     // The player's keys and mouse are read before the camera: a drag turns the view
     // of this very frame.
     Input& input = Input::instance();
+    Display& display = Display::instance();
     input.handleCommandKeys();
-    input.updateMouseLook();
+    input.updateMouseLook(display.width, display.height);
     Camera::instance().apply();
     Game& game = Game::instance();
     // A paused game is drawn as it stands.
     if (!input.isPaused()) game.update(kFrameSeconds);
-    game.draw();
-    if (input.isPaused()) game.drawPauseBanner();
+    game.draw(hudInput(input, display));
+    if (input.isPaused()) game.drawPauseBanner(display.width);
     framePacer().waitForNextFrame();
-    Display::instance().window.swapBuffers();
+    display.window.swapBuffers();
 }
 
 void runFrameLoop() {

@@ -1,8 +1,10 @@
 # Sourced by the bench scripts: a scratch folder ($work) and an Xvfb server of the
 # script's own ($display, started by start_display), gone when the script ends together
 # with every process whose pid the script adds to $pids.
+# shellcheck source=scripts/own_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/own_xvfb.sh"
 work=$(mktemp -d)
-display=":$((200 + RANDOM % 500))"
+display=
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -12,7 +14,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_display() {
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+  start_own_xvfb 1280x1024x24 || { echo "bench: no Xvfb server came up" >&2; exit 1; }
+  pids+=("$own_xvfb_pid")
+  display=$own_xvfb_display
 }

@@ -1,7 +1,9 @@
 #pragma once
 // FlipperMesh: a mesh whose triangles turn in place about a fixed pivot. Its records
 // follow every turn (each triangle's frames when a query first needs them); its box
-// does not, so it is always searched in full.
+// does not, so it is always searched in full. Its members live in FlipperMesh.cpp
+// (the turn), FlipperStrike.cpp (the sweep test and the strike) and FlipperSolid.cpp
+// (the bar's outline, seen from above).
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collision/MeshCollision.h"
 #include "flippers/FlipperMesh.h"
-#include "physics/MeshCollision.h"
 
 namespace {
 

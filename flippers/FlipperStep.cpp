@@ -5,11 +5,12 @@
 
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
+#include "table/TableFrame.h"
 
 namespace {
 
 constexpr float kSwingPerStep = 30.0f;  // degrees a flipper turns in one game step
-constexpr float kFullyUp = 60.0f;       // degrees from rest of a raised flipper
+constexpr float kFullyUp = table_frame::kFlipperSwingDegrees;  // degrees from rest of a raised flipper
 
 }  // namespace
 

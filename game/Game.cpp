@@ -1,17 +1,10 @@
 #include "game/Game.h"
 
-#include "game/HighScoreTable.h"
 #include "platform/DebugChannel.h"
-#include "platform/StandardError.h"
 #include "table/MeshKinds.h"
+#include "table/TableFrame.h"
 
 namespace {
-const char* const kHighScoreFile = "hiscores.txt";
-
-// The first ball waits in the launcher lane; every later one is put on the plate.
-const Vector3 kFirstBallPosition{10.3f, 0.0f, -2.5f};
-const Vector3 kNewBallPosition{10.5f, 0.0f, -2.0f};
-constexpr float kBallRadius = 0.21f;
 
 // The HUD font.
 const char* const kFontFace = "Arial";
@@ -28,14 +21,16 @@ Game& Game::instance() {
 }
 
 Game::Game()
-    : theBall(std::make_unique<Ball>(kFirstBallPosition, Vector3(), kBallRadius)),
+    : theBall(std::make_unique<Ball>(table_frame::kFirstBallStart, Vector3(), table_frame::kBallRadius)),
       theWorld(std::make_unique<World>(*theBall)) {}
 
 void Game::update(float dt) {
     const TableMoment before = tableMoment();
     const StepResult& result = theWorld->step(dt);
     applyStep(result);
-    sounds.stepped(before, tableMoment(), result, dt, over);
+    const TableMoment after = tableMoment();
+    if (extendedGame) extended.advance(dt, before.launchArmed && !after.launchArmed);
+    sounds.stepped(before, after, result, dt, over);
 }
 
 TableMoment Game::tableMoment() const {
@@ -55,11 +50,17 @@ void Game::bindLevel(const Level& level) {
     theWorld->bindLevel(level);
     launcher = level.launcher;
     sounds.bindLevel(level);
+    extended.bindLevel(level);
 }
 
 void Game::applyStep(const StepResult& result) {
+    const int layerBefore = theBall->layer();
     switchLayers(result);
-    scoreTargets(result);
+    if (!extendedGame) {
+        scoreTargets(result);
+    } else if (!over) {
+        extended.applyStep(result, layerBefore);
+    }
     thePlayer.addScore(result.points);
 }
 
@@ -100,8 +101,8 @@ void Game::scoreTargets(const StepResult& result) {
     }
 }
 
-void Game::draw() {
-    drawHud();
+void Game::draw(const HudInput& input) {
+    drawHud(input);
     theWorld->draw(!over);
 }
 
@@ -110,15 +111,21 @@ void Game::holeHit() {
     theWorld->requestReset();
     // Once the game is over the ball lies in the hole and meets it on every step.
     if (!over) sounds.ballLost(theBall->position());
+    if (extendedGame && !over && extended.saveLostBall()) {
+        putNewBall();
+        return;
+    }
     if (thePlayer.loseBall()) {
         if (!over) sounds.gameOver();
         over = true;  // the ball stays where it fell
         return;
     }
+    if (extendedGame) extended.startBall(thePlayer.ballsLeft() == 1);
     putNewBall();
 }
 
 void Game::newGame() {
+    extendedGame = false;
     over = false;
     newTopScore = false;
     thePlayer.reset();
@@ -130,8 +137,19 @@ void Game::newGame() {
     current = allMissions.empty() ? nullptr : allMissions.front().get();
 }
 
+void Game::newExtendedGame() {
+    newGame();
+    extendedGame = true;
+    extended.startGame();
+}
+
+void Game::tiltBegan() {
+    sounds.tilt();
+    if (extendedGame) extended.tilted();
+}
+
 void Game::putNewBall() {
-    theWorld->placeBall(kNewBallPosition);
+    theWorld->placeBall(table_frame::kNewBallStart);
     theWorld->setBallVelocity(Vector3());
 }
 
@@ -145,33 +163,17 @@ void Game::addMission(std::unique_ptr<Mission> mission) {
 }
 
 void Game::loadHighScores() {
-    TopScores loaded;
-    std::string problem;
-    switch (readTopScores(kHighScoreFile, loaded, problem)) {
-    case ScoreFile::read: scores = loaded; return;
-    case ScoreFile::missing:
-        // No table yet: create it with the current one, then read it back.
-        saveHighScores();
-        if (readTopScores(kHighScoreFile, loaded, problem) == ScoreFile::read) scores = loaded;
-        return;
-    case ScoreFile::unreadable:
-        // It may hold scores worth more than a game with zeros: it is never written over.
-        scoresFileKept = true;
-        printStandardError("%s cannot be read (%s); playing with zeros and leaving it as it is.\n", kHighScoreFile,
-                           problem.c_str());
-        return;
-    }
+    classicScores.load();
+    extendedScores.load();
 }
 
 void Game::saveHighScores() const {
-    if (!scoresFileKept) writeTopScores(kHighScoreFile, scores);
+    classicScores.save();
+    extendedScores.save();
 }
 
 void Game::insertTopScore() {
     if (!over || newTopScore) return;
-    newTopScore = insertScore(thePlayer.score(), scores);
-    if (!newTopScore) return;
-    sounds.newTopScore();
-    // Saved at once: whatever ends the game later, the new score is on disk.
-    saveHighScores();
+    newTopScore = (extendedGame ? extendedScores : classicScores).insert(thePlayer.score());
+    if (newTopScore) sounds.newTopScore();
 }

@@ -1,30 +1,38 @@
 #pragma once
 // Game: the game in progress. It owns the ball and the world, the HUD font, the
-// missions with their targets, the top-score table and the three layer-switch boxes,
-// and applies the rules to the path of every physics step.
+// missions with their targets, the top-score tables and the three layer-switch boxes,
+// and applies the rules to the path of every physics step: the classic game's, or the
+// extended game's (ExtendedRules), whichever was started last. Its members live in
+// Game.cpp, and the HUD's (drawHud, the pause banner) in hud/Hud.cpp, filed with the
+// HUD's font: so the game and the HUD include each other.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "game/ExtendedRules.h"
 #include "game/GameSounds.h"
 #include "game/Mission.h"
 #include "game/Player.h"
+#include "game/TopScoreFile.h"
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
 #include "physics/Ball.h"
-#include "physics/StepResult.h"
 #include "physics/World.h"
 #include "table/Level.h"
+#include "table/StepResult.h"
+#include "table/TableFrame.h"
 
-// What the HUD shows of the player's input.
+// What the HUD shows that the game does not hold: the player's input and the view.
+// The frame loop takes it from the input and the display (app/FrameLoop.cpp).
 struct HudInput {
     bool helpShown = false;
     bool tilted = false;
     bool launcherCharging = false;
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
     bool tiltWarning = false;     ///< the next few nudges tilt the game
+    int viewWidth = 800;          ///< pixels across the view, which the right-hand lines keep inside
 };
 
 class Game {
@@ -41,17 +49,18 @@ public:
     // The rules on one step's path: layer boxes, targets, points, mission completion.
     void applyStep(const StepResult& result);
     // The HUD, then the world (the ball only while the game is not over).
-    void draw();
-    // The HUD with the player's current input state.
-    void drawHud();
-    // The HUD with a given input state.
+    void draw(const HudInput& input);
+    // The HUD (in hud/Hud.cpp, with the pause banner).
     void drawHud(const HudInput& input);
-    // "Paused" in the middle of the view, over the table.
-    void drawPauseBanner();
+    // "Paused" in the middle of a view `viewWidth` pixels wide, over the table.
+    void drawPauseBanner(int viewWidth);
 
     // A ball fell into the hole (runs inside the physics step).
     void holeHit();
+    // A new classic game.
     void newGame();
+    // A new extended game: the classic game's table, ball and balls, the extended rules.
+    void newExtendedGame();
 
     void pressLeftFlipper() { theWorld->pressLeft(); }
     void pressRightFlipper() { theWorld->pressRight(); }
@@ -69,21 +78,27 @@ public:
     // The sound key: all sound off, or back on, for the rest of the run.
     void toggleSound() { sounds.toggle(); }
     // The nudging went too far: the table has just tilted.
-    void tiltBegan() { sounds.tilt(); }
+    void tiltBegan();
 
-    // "hiscores.txt": three decimal lines, best first. A file there that cannot be
-    // read is left as it is: the game plays with zeros and never saves over it.
+    // "hiscores.txt" for the classic game, "hiscores-extended.txt" for the extended
+    // one: three decimal lines each, best first (see TopScoreFile).
     void loadHighScores();
     void saveHighScores() const;
-    // At game over, places the score in the table (strictly greater than an entry)
-    // and saves the table when it entered.
+    // At game over, places the score in the table of the game that ended (strictly
+    // greater than an entry) and saves that table when it entered.
     void insertTopScore();
 
     const Player& player() const { return thePlayer; }
     World& world() { return *theWorld; }
     const World& world() const { return *theWorld; }
-    const std::array<std::int32_t, 3>& topScores() const { return scores; }
+    const std::array<std::int32_t, 3>& topScores() const { return classicScores.scores(); }
+    const std::array<std::int32_t, 3>& extendedTopScores() const { return extendedScores.scores(); }
     bool hasNewTopScore() const { return newTopScore; }
+    bool isExtended() const { return extendedGame; }
+    const ExtendedRules& extendedRules() const { return extended; }
+    ExtendedRules& extendedRules() { return extended; }
+    // What the lamps show of an extended game; nothing lit in a classic game or at its end.
+    ExtendedLamps extendedLamps() const { return extendedGame && !over ? extended.lamps() : ExtendedLamps(); }
     Mission* currentMission() const { return current; }
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
 
@@ -92,7 +107,9 @@ private:
     void scoreTargets(const StepResult& result);
     void putNewBall();
     TableMoment tableMoment() const;
-    void drawStateLine(bool helpShown);
+    void drawStateLine(const HudInput& input);
+    void drawExtendedLines(bool helpShown);
+    void drawExtendedState();
 
     std::vector<std::unique_ptr<Mission>> allMissions;
     Mission* current = nullptr;
@@ -103,10 +120,12 @@ private:
     GameSounds sounds;
     BitmapFont font;
     bool over = false;
-    std::array<std::int32_t, 3> scores = {0, 0, 0};
+    TopScoreFile classicScores{"hiscores.txt"};
+    TopScoreFile extendedScores{"hiscores-extended.txt"};
     bool newTopScore = false;
-    bool scoresFileKept = false;   ///< the score file could not be read: never written
-    BoundingBox layer1Box{{2.96f, 0, -10.23f}, {4.1f, 1, -9.05f}};
-    BoundingBox layer0BoxA{{2.96f, 0, -9.05f}, {5.14f, 1, -7.96f}};
-    BoundingBox layer0BoxB{{1.29f, 0, -4.63f}, {2.05f, 1, -3.8f}};
+    BoundingBox layer1Box = table_frame::kRampLayerBox;
+    BoundingBox layer0BoxA = table_frame::kFloorLayerBoxBelowRamp;
+    BoundingBox layer0BoxB = table_frame::kFloorLayerBoxRampExit;
+    bool extendedGame = false;   ///< the game started last is an extended one
+    ExtendedRules extended{thePlayer, sounds, layer0BoxB};
 };

@@ -1,20 +1,19 @@
 #include "game/GameSounds.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
-#include <string>
 
 #include "flippers/FlipperMesh.h"
 #include "platform/DebugChannel.h"
 #include "table/Level.h"
 #include "table/MeshKinds.h"
+#include "table/TableFrame.h"
 
 namespace {
 // Stereo position: the playfield spans x 0 to 11; its edges are not put hard into one
 // ear, which sounds as if the table were wider than the screen.
-constexpr float kTableMiddleX = 5.5f;
-constexpr float kTableHalfWidth = 5.5f;
+constexpr float kTableMiddleX = (table_frame::kLeftX + table_frame::kRightX) / 2.0f;
+constexpr float kTableHalfWidth = (table_frame::kRightX - table_frame::kLeftX) / 2.0f;
 constexpr float kPanSpread = 0.8f;
 
 constexpr float kFlipperVolume = 0.7f;
@@ -40,7 +39,7 @@ constexpr std::int64_t kMeshCooldownSteps = 2;
 
 // The launch: quietest at no power, full at the launcher's full 50.
 constexpr float kLaunchQuietest = 0.3f;
-constexpr float kFullLaunchPower = 50.0f;
+constexpr float kFullLaunchPower = table_frame::kFullLaunchSpeed;
 
 // Bands across the table are targets too, and the ball crosses them often.
 constexpr float kTargetVolume = 0.6f;
@@ -74,18 +73,11 @@ Vector3 directionOf(const Segment& piece, const Vector3& fallback) {
     const Vector3 along = planar(piece.to - piece.from);
     return length(along) > kShortestPiece ? normalized(along) : normalized(planar(fallback));
 }
-
-bool nameMentionsSlingshot(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("sling") != std::string::npos;
-}
 }  // namespace
 
 MeshSound meshSoundOf(const Mesh& mesh) {
-    if (dynamic_cast<const BumperMesh*>(&mesh) != nullptr) {
-        return nameMentionsSlingshot(mesh.name()) ? MeshSound::slingshot : MeshSound::popBumper;
+    if (const auto* bumper = dynamic_cast<const BumperMesh*>(&mesh)) {
+        return bumper->isSlingshot() ? MeshSound::slingshot : MeshSound::popBumper;
     }
     if (dynamic_cast<const LauncherMesh*>(&mesh) != nullptr) return MeshSound::launcherPlate;
     if (dynamic_cast<const RampMesh*>(&mesh) != nullptr || dynamic_cast<const HoleMesh*>(&mesh) != nullptr) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "math/Vector3.h"
-#include "physics/StepResult.h"
 #include "platform/SoundSink.h"
+#include "table/StepResult.h"
 
 class Level;
 class Mesh;

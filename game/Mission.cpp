@@ -1,18 +1,12 @@
 #include "game/Mission.h"
 
-namespace {
-constexpr int kStandupTargetMesh = 2;
-
-std::unique_ptr<Trigger> bandAcrossTheTable(float zLow, float zHigh) {
-    return std::make_unique<BoxTrigger>(BoundingBox({-100, -100, zLow}, {100, 100, zHigh}));
+std::unique_ptr<Trigger> bandTrigger(const TableBand& band) {
+    return std::make_unique<BoxTrigger>(BoundingBox({-100, -100, band.zLow}, {100, 100, band.zHigh}));
 }
-}  // namespace
 
 std::unique_ptr<Mission> makeTableMission() {
     auto mission = std::make_unique<Mission>();
-    mission->targets.emplace_back(bandAcrossTheTable(-4, -3), 7);
-    mission->targets.emplace_back(bandAcrossTheTable(-6, -5), 6);
-    mission->targets.emplace_back(bandAcrossTheTable(-8, -7), 5);
-    mission->targets.emplace_back(std::make_unique<MeshIndexTrigger>(kStandupTargetMesh), 500);
+    for (const TableBand& band : kTableBands) mission->targets.emplace_back(bandTrigger(band), band.points);
+    mission->targets.emplace_back(std::make_unique<MeshIndexTrigger>(kStandupTargetMesh), kStandupTargetPoints);
     return mission;
 }

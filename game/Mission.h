@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/Trigger.h"
+#include "table/TableFrame.h"
 
 struct Target {
     Target(std::unique_ptr<Trigger> hitTest, int value) : trigger(std::move(hitTest)), points(value) {}
@@ -26,6 +27,21 @@ struct Mission {
     }
 };
 
-// The table's one mission: three bands across the table (7, 6 and 5 points) and the
-// standup target, the mesh with index 2 (500 points).
+// A band across the whole table between two z values, and what it scores.
+struct TableBand {
+    float zLow;
+    float zHigh;
+    int points;
+};
+
+// The table's three bands, nearest the player first, and the standup target, the mesh
+// with index 2 that scores 500.
+inline constexpr TableBand kTableBands[] = {{-4, -3, 7}, {-6, -5, 6}, {-8, -7, 5}};
+inline constexpr int kStandupTargetMesh = table_frame::kTargetMeshIndex;
+inline constexpr int kStandupTargetPoints = 500;
+
+// The band's trigger: its box spans the table in x and y.
+std::unique_ptr<Trigger> bandTrigger(const TableBand& band);
+
+// The table's one mission: the three bands and the standup target, in that order.
 std::unique_ptr<Mission> makeTableMission();

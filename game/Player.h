@@ -13,6 +13,8 @@ public:
 
     void reset() { points = 0; balls = 3; }
     void addScore(std::int32_t value);
+    // One ball more (an extra ball the extended game gives).
+    void addBall() { balls += 1; }
     // One ball fewer; true (and no balls) when that was the last one.
     bool loseBall();
 

@@ -2,7 +2,7 @@
 // Triggers decide whether a piece of the ball's path hits a target.
 
 #include "math/BoundingBox.h"
-#include "physics/StepResult.h"
+#include "table/StepResult.h"
 
 class Trigger {
 public:

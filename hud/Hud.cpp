@@ -5,10 +5,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
-#include "app/Display.h"
 #include "game/Game.h"
-#include "input/Input.h"
 
 namespace {
 const float kWhite[4] = {1, 1, 1, 1};
@@ -22,6 +22,13 @@ constexpr float kTopScoresTop = -0.05f;
 constexpr float kTopScoresSpacing = 0.1f;
 // The sound key's help line, one line below the launcher's.
 constexpr float kSoundHelpY = 0.03f;
+// The extended game's key, under the other key reminders.
+constexpr float kExtendedGameKeyY = 0.47f;
+// The extended game's lines stand under the state line, one every kLineSpacing, down to
+// the award; its top scores stand in the lower left.
+constexpr float kExtendedLinesTop = 0.19f;
+constexpr float kLineSpacing = 0.06f;
+constexpr float kExtendedTopScoresY = -0.35f;
 // The tilt warning sits between the top-score line and "TILTED!", which may show with it.
 constexpr float kTiltWarningY = -0.425f;
 // "Paused" stands centred across the view, its baseline a little under the middle so
@@ -41,9 +48,8 @@ constexpr float kViewSpan = 2.0f;
 constexpr float kViewRight = 1.0f;
 
 // The column for a line that stands at kRightColumn unless that would run it past the
-// view's right edge: then it moves left just enough to end at the edge.
-float rightColumnFor(const BitmapFont& font, const char* text) {
-    const int viewWidth = Display::instance().width;
+// right edge of a view `viewWidth` pixels wide: then it moves left just enough to end at the edge.
+float rightColumnFor(const BitmapFont& font, const char* text, int viewWidth) {
     if (viewWidth <= 0) return kRightColumn;
     const float fitting = kViewRight - kViewSpan * font.textWidth(text) / static_cast<float>(viewWidth);
     return std::clamp(fitting, kLeftColumn, kRightColumn);
@@ -57,6 +63,14 @@ void placeAt(BitmapFont& font, float x, float y) {
     font.positionX = x;
     font.positionY = y;
     font.positionZ = 0.0f;
+}
+
+// "1. 500" and the two below it, from firstY down.
+void printTopScores(BitmapFont& font, float x, float firstY, const std::array<std::int32_t, 3>& scores) {
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        placeAt(font, x, firstY - kTopScoresSpacing * static_cast<float>(i));
+        font.print("%d. %d", static_cast<int>(i) + 1, scores[i]);
+    }
 }
 
 void line(float x0, float y0, float x1, float y1) {
@@ -103,12 +117,6 @@ void endOverlay() {
 }
 }  // namespace
 
-void Game::drawHud() {
-    const Input& input = Input::instance();
-    drawHud({input.isHelpShown(), input.isTilted(), input.isLauncherCharging(), input.launcherCharge(),
-             input.isTiltWarning()});
-}
-
 void Game::drawHud(const HudInput& input) {
     beginOverlay();
     // The lines are drawn together; the gauge, drawn after them, may stand over them.
@@ -122,17 +130,17 @@ void Game::drawHud(const HudInput& input) {
     font.print("Balls Left: %d", thePlayer.ballsLeft());
     placeAt(font, kRightColumn, 0.05f);
     font.print("Top Scores:");
-    for (int i = 0; i < 3; ++i) {
-        placeAt(font, kRightColumn, kTopScoresTop - kTopScoresSpacing * static_cast<float>(i));
-        font.print("%d. %d", i + 1, scores[static_cast<std::size_t>(i)]);
-    }
-    drawStateLine(input.helpShown);
+    printTopScores(font, kRightColumn, kTopScoresTop, topScores());
+    drawStateLine(input);
     placeAt(font, kLeftColumn, 0.65f);
     font.print("N - New Game");
     placeAt(font, kLeftColumn, 0.59f);
     font.print("Q - Quit Game");
     placeAt(font, kLeftColumn, 0.53f);
     font.print("H - Help");
+    placeAt(font, kLeftColumn, kExtendedGameKeyY);
+    font.print("E - Extended Game");
+    if (extendedGame) drawExtendedLines(input.helpShown);
     if (input.tiltWarning) {
         setColour(font, kYellow);
         placeAt(font, kRightColumn, kTiltWarningY);
@@ -154,9 +162,9 @@ void Game::drawHud(const HudInput& input) {
 
 // Help while H is held; otherwise the game-over line (with the top-score insertion)
 // or the mission label.
-void Game::drawStateLine(bool helpShown) {
+void Game::drawStateLine(const HudInput& input) {
     placeAt(font, kLeftColumn, 0.25f);
-    if (helpShown) {
+    if (input.helpShown) {
         font.print("LShift, RShift - Flippers");
         placeAt(font, kLeftColumn, 0.17f);
         font.print("Z, / - Tilt");
@@ -177,16 +185,58 @@ void Game::drawStateLine(bool helpShown) {
     }
     constexpr const char* kNewTopScore = "NEW TOP SCORE!!!";
     setColour(font, kYellow);
-    placeAt(font, rightColumnFor(font, kNewTopScore), -0.35f);
+    placeAt(font, rightColumnFor(font, kNewTopScore, input.viewWidth), -0.35f);
     font.print("%s", kNewTopScore);
     setColour(font, kWhite);
 }
 
+// The mission and its progress, the multiplier, what is lit and the last award under
+// the state line (hidden with it while the help shows, and at game over), and the
+// extended game's own top scores in the lower left.
+void Game::drawExtendedLines(bool helpShown) {
+    if (!helpShown && !over) drawExtendedState();
+    placeAt(font, kLeftColumn, kExtendedTopScoresY);
+    font.print("Extended Top Scores:");
+    printTopScores(font, kLeftColumn, kExtendedTopScoresY - kTopScoresSpacing, extendedTopScores());
+}
+
+void Game::drawExtendedState() {
+    const ExtendedLamps lamps = extended.lamps();
+    float y = kExtendedLinesTop;
+    const auto nextLine = [&] {
+        placeAt(font, kLeftColumn, y);
+        y -= kLineSpacing;
+    };
+    nextLine();
+    font.print("%s %d/%d", extended.missionName(), lamps.progress, lamps.goal);
+    nextLine();
+    font.print("Mission %d, round %d", lamps.mission, lamps.round);
+    nextLine();
+    font.print("Multiplier: %dx", lamps.multiplier);
+    setColour(font, kYellow);
+    if (lamps.ballSaveOn) {
+        nextLine();
+        font.print("Ball Save");
+    }
+    if (lamps.extraBallLit) {
+        nextLine();
+        font.print("Extra Ball: ride the ramp");
+    }
+    setColour(font, kWhite);
+    const ShownAward award = extended.shownAward();
+    if (award.what == nullptr) return;
+    nextLine();
+    if (award.points == 0) {
+        font.print("%s", award.what);
+    } else {
+        font.print("%s +%d", award.what, award.points);
+    }
+}
+
 // Drawn after the table, so nothing of the table hides it.
-void Game::drawPauseBanner() {
+void Game::drawPauseBanner(int viewWidth) {
     beginOverlay();
     setColour(font, kWhite);
-    const int viewWidth = Display::instance().width;
     const float width = viewWidth > 0 ? kViewSpan * font.textWidth(kPausedText) / static_cast<float>(viewWidth) : 0.0f;
     placeAt(font, -width / 2, kPauseBannerY);
     font.print("%s", kPausedText);

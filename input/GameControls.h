@@ -15,6 +15,7 @@ public:
     // Fires the launcher with power 0 to 50.
     virtual void launch(float power) = 0;
     virtual void newGame() = 0;
+    virtual void newExtendedGame() = 0;
     // Closes the window: the one shutdown path, which ends the process.
     virtual void quit() = 0;
     // Turns the camera (radians).

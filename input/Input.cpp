@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/DebugChannel.h"
+#include "table/TableFrame.h"
 
 namespace {
 // Tilt rule: nudging on more than kTiltLimit counted frames, each within
@@ -23,7 +24,7 @@ constexpr float kNudgeViewTurn = 0.052359834f;   // radians
 
 // Holding the launcher key for kFullChargeSeconds or longer fires at full power.
 constexpr float kFullChargeSeconds = 1.0f;
-constexpr double kFullLaunchPower = 50.0;
+constexpr double kFullLaunchPower = table_frame::kFullLaunchSpeed;
 
 // A drag across the whole viewport turns the camera by pi (as 3.14159) radians.
 constexpr double kRadiansPerViewport = 3.14159;
@@ -170,7 +171,8 @@ void Input::handleCommandKeys() {
         // acts on the first frame after it; quitting still works.
         controls.quit();
     }
-    actOnSoundKeys();
+    actOnSoundKey();
+    announceTiltStart();
 }
 
 void Input::onFocusLost() {
@@ -206,6 +208,7 @@ void Input::actOnHeldKeys() {
     slashKeyNow = nudgeWhileDown(KeyCode::slash, kNudgeLeft);
     helpKeyNow = isDown(KeyCode::h);
     if (isDown(KeyCode::n)) controls.newGame();
+    if (isDown(KeyCode::e)) controls.newExtendedGame();
 }
 
 void Input::updateTilt() {
@@ -247,6 +250,21 @@ void Input::actOnKeyEdges() {
     zKeyBefore = zKeyNow;
     slashKeyBefore = slashKeyNow;
     helpKeyBefore = helpKeyNow;
+}
+
+// M switches the game's sound off when it goes down, and on again at the next press.
+// The choice holds for the rest of the run; a new game keeps it.
+void Input::actOnSoundKey() {
+    // A failed poll leaves the key states as they were, so it finds no new press.
+    const bool soundKeyNow = isDown(KeyCode::m);
+    if (soundKeyNow && !soundKeyBefore) controls.toggleSound();
+    soundKeyBefore = soundKeyNow;
+}
+
+// The game hears when the table tilts, for its warning sound.
+void Input::announceTiltStart() {
+    if (tilted && !tiltedBefore) controls.tiltBegan();
+    tiltedBefore = tilted;
 }
 
 // Charging starts when the launcher key goes down and fires when it comes up.

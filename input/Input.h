@@ -1,7 +1,7 @@
 #pragma once
 // Input: the keyboard and the mouse, polled once per frame, and what the player does
 // with them: the command keys (quit, flippers, launcher, nudging under the tilt rule,
-// help, new game) and the left-button drag that orbits the camera.
+// help, new game, new extended game) and the left-button drag that orbits the camera.
 // Input owns its two devices; either may be absent, and then it acts as if nothing
 // arrived. The controls it acts on are a link it does not own.
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Stopwatch.h"
+#include "platform/Stopwatch.h"
 #include "input/GameControls.h"
 #include "input/KeyEdge.h"
 #include "input/Pause.h"
@@ -18,7 +18,8 @@
 
 class Input {
 public:
-    // The one Input, acting on the one game, its camera and the window; made on first use.
+    // The one Input, acting on the one game, its camera and the window; made on first
+    // use. It is wired in app/InputWiring.cpp.
     static Input& instance();
 
     explicit Input(GameControls& controls);
@@ -43,9 +44,7 @@ public:
     void handleCommandKeys();
 
     // Polls the mouse and orbits the camera while the left button is held, measured
-    // against the display's viewport; once per frame after the command keys.
-    void updateMouseLook();
-    // The same against a viewport of the given size in pixels.
+    // against a viewport of the given size in pixels; once per frame after the command keys.
     void updateMouseLook(int viewportWidth, int viewportHeight);
 
     bool isLauncherCharging() const { return launcherCharging; }
@@ -74,8 +73,8 @@ private:
     bool nudgeWhileDown(std::uint8_t key, const Vector3& impulse);
     void actOnKeyEdges();
     void toggleLauncher();
-    // The sound key and the start of a tilt, in SoundKeys.cpp.
-    void actOnSoundKeys();
+    void actOnSoundKey();
+    void announceTiltStart();
     bool isDown(std::uint8_t key) const { return isKeyDown(keys, key); }
 
     GameControls& controls;

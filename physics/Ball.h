@@ -1,7 +1,8 @@
 #pragma once
 // Ball: the one ball. Its centre height comes from the world's height map, its
 // vertical velocity is always dropped, and it comes to rest when it has hardly moved
-// for five steps. The game owns the ball; the ball only points at its world.
+// for five steps. The game owns the ball; the ball only points at its world, whose
+// height map Ball.cpp reads: the ball and the world include each other.
 
 #include "math/Vector3.h"
 

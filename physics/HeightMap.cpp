@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "collision/CollisionTolerances.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
 #include "platform/FileReplace.h"
 #include "platform/RegularFile.h"
+#include "table/TableFrame.h"
 
 namespace {
 
@@ -20,11 +22,7 @@ constexpr float kGridSpacing = 0.1f;         // units between grid nodes along x
 constexpr float kNodesPerUnit = 10.0f;       // 1 / kGridSpacing
 constexpr float kLastRow = static_cast<float>(World::kGridRows - 1);
 constexpr float kLastColumn = static_cast<float>(World::kGridColumns - 1);
-// The ball's bottom rides these two above the surface, added one after the other.
-constexpr float kSurfaceClearance = 0.001f;
-constexpr float kRideHeight = 0.05f;
 constexpr float kRayTop = 4.0f;              // rays start this high: above everything on the table
-constexpr float kTieWindow = 0.001f;         // a later surface must be this much nearer to count
 
 // File layout: 8 characters of "%f" and a space per field, CR LF after each row.
 constexpr size_t kFieldWidth = 8;
@@ -87,7 +85,8 @@ float World::heightAt(float x, float z, int layer) const {
     const float height = fx * (1 - fz) * h[nodeIndex(layer, i1, j0)] + (1 - fx) * fz * h[nodeIndex(layer, i0, j1)] +
                          (1 - fx) * (1 - fz) * h[nodeIndex(layer, i0, j0)] + fx * fz * h[nodeIndex(layer, i1, j1)];
     // Summed left to right in float: the pre-summed clearance rounds differently.
-    return theBall->radius() + height + kSurfaceClearance + kRideHeight;
+    // The ball's bottom rides the clearance and the ride height above the surface.
+    return theBall->radius() + height + table_frame::kSurfaceClearance + table_frame::kRideHeight;
 }
 
 void World::loadHeightMap() {
@@ -150,10 +149,10 @@ std::string World::generateHeightFile() const {
 float World::castHeightRay(float x, float z) const {
     const Vector3 top{x, kRayTop, z};
     const Vector3 bottom{x, 0.0f, z};
-    float tmin = 1.0f;
+    float tmin = kNoContact;
     for (const Mesh* mesh : meshTable) {
         const CollisionInfo c = mesh->collide(top, bottom, 0.0f);
-        if ((tmin == 1.0f && c.t < 1.0f) || c.t < tmin - kTieWindow) tmin = c.t;
+        if ((tmin == kNoContact && c.t < kNoContact) || c.t < tmin - kTieWindow) tmin = c.t;
     }
     return (1 - tmin) * kRayTop;
 }

@@ -4,19 +4,18 @@
 // one query per mesh plus one re-query per contact of the cluster; no allocation (the
 // contact list and the result's segments reuse their room).
 
+#include "collision/CollisionTolerances.h"
 #include "physics/World.h"
 
 namespace {
 
 constexpr float kGravity = 34.3f;                    // units/s^2 along +z, towards the player
-constexpr float kTieWindow = 0.001f;                 // contacts this close in fraction are simultaneous
 constexpr float kBackOff = 0.001f;                   // s: the ball stops 1 ms of travel short of a contact
 constexpr float kPushOff = 0.001f;                   // units moved out along the mean contact normal
 constexpr float kFlipperRatioFactor = 0.033333335f;  // 1/30 per unit of hit angle; fixed, not dt
 // A contact at fraction 0 uses no time, so a ball wedged between meshes could loop
 // forever; after this many sub-steps the rest of the step's time is dropped.
 constexpr int kMaxSubSteps = 64;
-constexpr float kNoContact = 1.0f;                   // contact fraction that means none
 // Pieces of path a step can record: one per flipper turn's push, one per sub-step's
 // contact and two per sub-step's check of the flippers, and the last check and piece.
 constexpr size_t kMostSegments = 2 + 3 * kMaxSubSteps + 3;
@@ -108,7 +107,8 @@ float World::resolveContact(Vector3& position, Vector3& velocity, Vector3& targe
                             StepResult& result) {
     Vector3 normalSum;
     const float tmin = findContacts(position, target, normalSum);
-    if (tmin == kNoContact) return (1 - tmin) * remaining;
+    // No contact: the ball flies free to the target, and the step's time is used up.
+    if (tmin == kNoContact) return 0.0f;
 
     Segment segment{position, position, -1};
     position = position + (tmin * remaining) * velocity - kBackOff * velocity;

@@ -3,17 +3,22 @@
 // belong to the level), the flippers and the launcher, the flipper state, the table
 // normal, the two height-map layers and the reset request, and runs the physics step.
 // The game owns the world and the ball; the world only points at the ball.
+//
+// Its members live in World.cpp (binding and the game's operations), PhysicsStep.cpp
+// (the step), HeightMap.cpp (the height map), and, filed with the flippers,
+// flippers/FlipperStep.cpp (the flipper step) and flippers/FlipperContact.cpp (keeping
+// the ball out of the bars). So the world and the flippers' files include each other.
 
 #include <string>
 #include <vector>
 
+#include "collision/CollisionInfo.h"
 #include "flippers/FlipperHit.h"
 #include "flippers/FlipperMesh.h"
 #include "math/Vector3.h"
 #include "physics/Ball.h"
-#include "physics/CollisionInfo.h"
-#include "physics/StepResult.h"
 #include "table/Level.h"
+#include "table/StepResult.h"
 
 class World {
 public:

@@ -16,6 +16,7 @@ inline constexpr std::uint8_t kKeyDownBit = 0x80;
 namespace KeyCode {
 inline constexpr std::uint8_t escape = 0x01;
 inline constexpr std::uint8_t q = 0x10;
+inline constexpr std::uint8_t e = 0x12;
 inline constexpr std::uint8_t p = 0x19;
 inline constexpr std::uint8_t leftShift = 0x2A;
 inline constexpr std::uint8_t z = 0x2C;

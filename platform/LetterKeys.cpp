@@ -9,7 +9,7 @@ struct LetterKey {
 };
 
 constexpr LetterKey kLetterKeys[] = {
-    {SDLK_n, KeyCode::n}, {SDLK_q, KeyCode::q}, {SDLK_h, KeyCode::h}, {SDLK_p, KeyCode::p}, {SDLK_m, KeyCode::m},
+    {SDLK_n, KeyCode::n}, {SDLK_e, KeyCode::e}, {SDLK_q, KeyCode::q}, {SDLK_h, KeyCode::h}, {SDLK_p, KeyCode::p}, {SDLK_m, KeyCode::m},
 };
 
 bool isDownIn(std::span<const Uint8> sdlKeys, SDL_Scancode scancode) {

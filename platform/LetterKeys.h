@@ -1,5 +1,5 @@
 #pragma once
-// The keys the game names by their letter (N, Q, H, P, M) are read where the keyboard
+// The keys the game names by their letter (N, E, Q, H, P, M) are read where the keyboard
 // layout puts that letter, so the help is true on every layout; all other keys stay
 // by their position. A layout without the letter keeps the key at its US position.
 

@@ -42,8 +42,18 @@ void SdlGamepad::pressHeldKeys(KeyStates& keys) {
     if (isHeld(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || isPastHalf(SDL_CONTROLLER_AXIS_LEFTX, kTowardsPlus)) {
         press(keys, KeyCode::slash);
     }
-    if (isHeld(SDL_CONTROLLER_BUTTON_START)) press(keys, KeyCode::n);
+    pressStartKey(keys);
     if (isHeld(SDL_CONTROLLER_BUTTON_BACK)) press(keys, KeyCode::h);
+}
+
+void SdlGamepad::pressStartKey(KeyStates& keys) {
+    if (!isHeld(SDL_CONTROLLER_BUTTON_START)) {
+        extendedChord = false;
+        return;
+    }
+    extendedChord = extendedChord || isHeld(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ||
+                    isHeld(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    press(keys, extendedChord ? KeyCode::e : KeyCode::n);
 }
 
 void SdlGamepad::open(int deviceIndex) {
@@ -55,6 +65,7 @@ void SdlGamepad::close() {
     if (controller != nullptr) SDL_GameControllerClose(controller);
     controller = nullptr;
     openId = -1;
+    extendedChord = false;
 }
 
 // The device list may still hold the pad that went; it is no game controller any more.

@@ -5,7 +5,9 @@
 //   left and right shoulder buttons, or triggers past half way: Left and Right Shift
 //   A: Space (hold to charge the launcher, release to launch)
 //   d-pad left and right, or the left stick past half way: Z and /
-//   Start: N (new game); Back: H (help while held)
+//   Start: N (new game); Start with a shoulder button: E (new extended game), for as
+//   long as Start stays held, so letting the shoulder go first starts no classic game;
+//   Back: H (help while held)
 // SDL updates the pad's state while the frame loop takes events.
 
 #include <SDL.h>
@@ -41,6 +43,9 @@ private:
     bool isHeld(SDL_GameControllerButton button) const;
     bool isPastHalf(SDL_GameControllerAxis axis, int direction) const;
 
+    void pressStartKey(KeyStates& keys);
+
     SDL_GameController* controller = nullptr;
     SDL_JoystickID openId = -1;
+    bool extendedChord = false;   ///< Start went with a shoulder button and is still held
 };

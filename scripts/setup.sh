@@ -12,7 +12,7 @@ packages=(
   libpng-dev desktop-file-utils dpkg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  libosmesa6-dev libpng-dev
+  libosmesa6-dev libpng-dev jq
 )
 
 missing=()

@@ -12,20 +12,22 @@
 #include "platform/RegularFile.h"
 #include "platform/StandardError.h"
 #include "table/LevelReader.h"
+#include "table/TableFrame.h"
 
 namespace {
 
-// The flippers' turning points are part of the table's design, not of the level file:
+// The flippers' turning points are part of the table's frame, not of the level file:
 // pivot (the turning axis passes through its x and z), tip at the arm's free end, and
-// the centre a struck ball is sent away from. World units.
+// the centre a struck ball is sent away from.
 struct FlipperPoints {
     Vector3 pivot;
     Vector3 tip;
     Vector3 strikeCentre;
 };
-constexpr FlipperPoints kLeftFlipperPoints = {{3.13f, 0.0f, -2.43f}, {4.58f, 0.0f, -1.75f}, {3.47f, 0.0f, -1.75f}};
-// The right tip lies at z -1.76, not -1.75: the arm is drawn that way.
-constexpr FlipperPoints kRightFlipperPoints = {{6.88f, 0.0f, -2.43f}, {5.43f, 0.0f, -1.76f}, {6.4f, 0.0f, -1.75f}};
+constexpr FlipperPoints kLeftFlipperPoints = {table_frame::kLeftPivot, table_frame::kLeftTip,
+                                              table_frame::kLeftStrikeCentre};
+constexpr FlipperPoints kRightFlipperPoints = {table_frame::kRightPivot, table_frame::kRightTip,
+                                               table_frame::kRightStrikeCentre};
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -36,7 +36,7 @@ void Mesh::rebuildCollisionArrays() {
         faceRecords.push_back(triangle->faceRecord);
         for (const EdgeRecord& edge : triangle->edgeRecords) edgeRecords.push_back(edge);
         for (const VertexRecord& vertex : triangle->vertexRecords()) vertexRecords.push_back(vertex);
-        bounds.push_back(boundsOf(*triangle));
+        bounds.push_back(boundsOf(triangle->corners, triangle->normal, triangle->isDegenerate()));
     }
     // The triangles only ever move (a turning flipper): the tree's shape still fits.
     if (triangleTree.triangleCount() == triangleCount()) {
@@ -53,8 +53,7 @@ void Mesh::cornersMoved() {
         const Triangle& moved = *triangles[i];
         const std::array<VertexRecord, 3> corners = moved.vertexRecords();
         std::copy(corners.begin(), corners.end(), vertexRecords.begin() + static_cast<std::ptrdiff_t>(3 * i));
-        bounds[i] = boundsOf(moved);
-        bounds[i].degenerate = moved.hasZeroArea();
+        bounds[i] = boundsOf(moved.corners, moved.normal, moved.hasZeroArea());
         staleFrames[i] = 1;
     }
     triangleTree.refit(bounds);

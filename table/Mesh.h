@@ -3,19 +3,19 @@
 // hole, orientation, flipper) replaces some of the virtual operations. Every mesh
 // owns its triangles and copies their collision records into flat arrays, with an
 // axis-aligned box around all corners for a cheap pre-test and a tree of boxes over
-// the triangles (physics/TriangleTree.h) so that a query looks only at those near it.
+// the triangles (collision/TriangleTree.h) so that a query looks only at those near it.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "collision/CollisionInfo.h"
+#include "collision/CollisionRecords.h"
+#include "collision/MeshCollision.h"
+#include "collision/TriangleTree.h"
 #include "math/Vector3.h"
-#include "physics/CollisionInfo.h"
-#include "physics/CollisionRecords.h"
-#include "physics/MeshCollision.h"
-#include "physics/StepResult.h"
-#include "physics/TriangleTree.h"
 #include "table/Material.h"
+#include "table/StepResult.h"
 #include "table/Triangle.h"
 
 using TriangleList = std::vector<std::unique_ptr<Triangle>>;
@@ -30,7 +30,8 @@ public:
     Mesh& operator=(const Mesh&) = delete;
 
     // When does a sphere of `radius` moving from start to end first touch this mesh,
-    // and with which normal? t = 1.0 means never.
+    // and with which normal? t = 1.0 means never. The query and its helpers below are
+    // in MeshCollide.cpp.
     virtual CollisionInfo collide(const Vector3& start, const Vector3& end, float radius) const;
     // The same query without the tree and the per-triangle quick reject (box and plane):
     // every face, edge and corner is swept. collide() answers bit for bit the same; this

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <utility>
 
 namespace {
@@ -34,6 +37,13 @@ Vector3 BumperMesh::respond(const Vector3& position, const Vector3& target, cons
     if (length(bounce) > kKickSpeedLimit) return bounce;
     // A bounce of zero length has no direction to kick along: it stays zero.
     return bounce + kKickSpeed * normalized(bounce);
+}
+
+bool BumperMesh::isSlingshot() const {
+    std::string lower = name();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("sling") != std::string::npos;
 }
 
 void BumperMesh::draw() {

@@ -23,6 +23,9 @@ public:
 
     bool isLit() const { return lit; }
     int flashFramesLeft() const { return flashFrames; }
+    // A bumper named after a slingshot ("sling" in its name, in any case) is one: it
+    // sounds and scores as a slingshot, every other bumper as a pop bumper.
+    bool isSlingshot() const;
 
 private:
     bool lit = false;

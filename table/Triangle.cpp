@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "physics/CollisionFrames.h"
+#include "collision/CollisionFrames.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ Triangle::Triangle(const Vector3& v0, const Vector3& v1, const Vector3& v2) : co
 void Triangle::rebuildFrames() {
     degenerate = hasZeroArea();
     if (!degenerate) {
-        faceRecord = buildFaceRecord(*this);
-        for (int i = 0; i < 3; ++i) edgeRecords[i] = buildEdgeRecord(*this, i);
+        faceRecord = buildFaceRecord(corners, this);
+        for (int i = 0; i < 3; ++i) edgeRecords[i] = buildEdgeRecord(corners, this, i);
         degenerate = !isFinite(faceRecord) || !isFinite(edgeRecords[0]) || !isFinite(edgeRecords[1]) ||
                      !isFinite(edgeRecords[2]);
     }

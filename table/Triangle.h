@@ -5,8 +5,8 @@
 
 #include <array>
 
+#include "collision/CollisionRecords.h"
 #include "math/Vector3.h"
-#include "physics/CollisionRecords.h"
 
 class Triangle {
 public:

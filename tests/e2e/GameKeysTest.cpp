@@ -17,6 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 
 bool isRed(Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+bool isYellow(Pixel p) { return p.r > 200 && p.g > 200 && p.b < 60; }
+bool isWhite(Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
 class GameKeys : public ::testing::Test {
 protected:
@@ -56,6 +58,33 @@ TEST_F(GameKeys, HoldingSpaceChargesTheLauncherAndReleasingItSendsTheBallUpTheTa
         launched = game->waitForOutput("TARGET #3 HIT.\n", 10s);
     }
     EXPECT_TRUE(launched) << game->debugOutput();
+}
+
+// E starts an extended game: the first mission shows under "Mission Status:", a launch
+// scores the bands it rolls through and lights the ball saver in yellow, and its top
+// scores stand in the lower left, all left of the table.
+TEST_F(GameKeys, EStartsAnExtendedGameThatScoresTheLaunchAndLightsTheBallSaver) {
+    const auto whiteIn = [&](int top, int bottom) { return capture().count(0, top, 200, bottom, isWhite); };
+    const int missionTop = 228, missionBottom = 248;          // the line at y 0.19 of the view
+    const int topScoresTop = 390, topScoresBottom = 410;      // "Extended Top Scores:" at y -0.35
+    EXPECT_LT(whiteIn(missionTop, missionBottom), 20) << "nothing there in the classic game";
+    keys("keydown e");
+    std::this_thread::sleep_for(200ms);
+    keys("keyup e");
+    ASSERT_TRUE(game->waitForOutput("Mission: Bands and target 0/4 (mission 1, round 1)\n")) << game->debugOutput();
+    EXPECT_TRUE(eventually(10s, [&] { return whiteIn(missionTop, missionBottom) > 100; }));
+    EXPECT_GT(whiteIn(topScoresTop, topScoresBottom), 100);
+    bool launched = false;
+    for (int attempt = 0; attempt < 4 && !launched; ++attempt) {
+        keys("keydown space");
+        std::this_thread::sleep_for(1100ms);
+        keys("keyup space");
+        launched = game->waitForOutput("Award: Band 3, 5 points\n", 10s);
+    }
+    ASSERT_TRUE(launched) << game->debugOutput();
+    // "Ball Save" stands in yellow for the first seconds after the launch.
+    EXPECT_TRUE(eventually(5s, [&] { return capture().count(0, 260, 200, 330, isYellow) > 20; }));
+    EXPECT_EQ(game->debugOutput().find("TARGET #"), std::string::npos) << "no classic target lines";
 }
 
 TEST_F(GameKeys, HoldingLeftShiftRaisesTheLeftFlipper) {

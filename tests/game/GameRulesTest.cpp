@@ -4,20 +4,10 @@
 
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
+#include "support/StepPath.h"
 #include "support/TempDir.h"
 
 namespace {
-// A piece of path on the floor, at x 5, between two z values.
-Segment floorPiece(float zFrom, float zTo, int meshIndex = -1) {
-    return {{5, 0.261f, zFrom}, {5, 0.261f, zTo}, meshIndex};
-}
-
-StepResult pathOf(std::initializer_list<Segment> segments) {
-    StepResult result;
-    result.segments = segments;
-    return result;
-}
-
 class GameRules : public ::testing::Test {
 protected:
     void SetUp() override { game.addMission(makeTableMission()); }

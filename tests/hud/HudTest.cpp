@@ -128,8 +128,8 @@ TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
     for (const int width : {800, 640, 400}) {
         const int height = width * 3 / 4;
         display.setViewport(width, height);
-        draw();
-        draw();
+        draw({.viewWidth = width});
+        draw({.viewWidth = width});
         // The yellow line's rows, from the viewport's left edge to the window's right.
         const int bottom = static_cast<int>((1.0f - 0.35f) * static_cast<float>(height) / 2.0f) - 4;
         std::vector<unsigned char> rgba(static_cast<std::size_t>(800 * 18 * 4));
@@ -195,6 +195,49 @@ TEST_F(Hud, PausedShowsInTheMiddle) {
     const Area middle{340, 290, 460, 320};
     draw();
     EXPECT_EQ(countIn(middle, Colour::white), 0);
-    game.drawPauseBanner();
+    game.drawPauseBanner(800);
     EXPECT_GT(countIn(middle, Colour::white), 20);
+}
+
+TEST_F(Hud, TheExtendedGamesKeyShowsUnderTheOtherKeys) {
+    draw();
+    EXPECT_GT(countIn(textAt(-1.0f, 0.47f, 120), Colour::white), 20);
+}
+
+// The extended game's lines stand in the free space left of the table: the mission
+// under the state line, its own top scores in the lower left. A classic game has neither.
+TEST_F(Hud, TheExtendedGameShowsItsMissionAndItsTopScoresBesideTheClassicLines) {
+    const Area mission = textAt(-1.0f, 0.19f, 120);
+    const Area multiplier = textAt(-1.0f, 0.07f, 100);
+    const Area extendedTopScores = textAt(-1.0f, -0.35f, 150);
+    const Area firstExtendedScore = textAt(-1.0f, -0.45f, 30);
+    draw();
+    for (const Area& area : {mission, multiplier, extendedTopScores, firstExtendedScore}) {
+        EXPECT_EQ(countIn(area, Colour::white), 0) << "not in a classic game";
+    }
+    game.newExtendedGame();
+    draw();
+    for (const Area& area : {mission, multiplier, extendedTopScores, firstExtendedScore}) {
+        EXPECT_GT(countIn(area, Colour::white), 20);
+    }
+    EXPECT_GT(countIn(textAt(-1.0f, 0.25f, 100), Colour::white), 20) << "Mission Status stays";
+    EXPECT_GT(countIn(textAt(0.65f, -0.05f, 30), Colour::white), 20) << "the classic top scores stay";
+    EXPECT_EQ(countIn({0, 0, 800, 600}, Colour::yellow) - countIn({698, 14, 722, 107}, Colour::yellow), 0)
+        << "nothing lit before the launch";
+}
+
+TEST_F(Hud, TheBallSaverShowsInYellowAndTheHelpHidesTheMissionLines) {
+    game.newExtendedGame();
+    game.extendedRules().advance(1.0f / 30.0f, true);
+    draw();
+    EXPECT_GT(countIn(textAt(-1.0f, 0.01f, 80), Colour::yellow), 20) << "Ball Save";
+    // Under the help the left column shows the help's lines alone, as in a classic game.
+    const Area underTheStateLine{0, 220, 200, 380};
+    draw({.helpShown = true});
+    const int extendedHelp = countIn(underTheStateLine, Colour::white);
+    EXPECT_EQ(countIn(underTheStateLine, Colour::yellow), 0);
+    EXPECT_GT(countIn(textAt(-1.0f, -0.35f, 150), Colour::white), 20) << "the top scores stay";
+    game.newGame();
+    draw({.helpShown = true});
+    EXPECT_EQ(extendedHelp, countIn(underTheStateLine, Colour::white));
 }

@@ -94,7 +94,7 @@ struct System final : InputSystem {
     }
 };
 
-enum class Kind { left, right, nudge, launch, newGame, quit, yaw, pitch, resetView, fullscreen };
+enum class Kind { left, right, nudge, launch, newGame, newExtendedGame, quit, yaw, pitch, resetView, fullscreen };
 
 struct Action {
     int frame;
@@ -107,7 +107,8 @@ inline bool operator==(const Action& a, const Action& b) {
 }
 
 inline std::ostream& operator<<(std::ostream& out, const Action& a) {
-    static const char* const names[] = {"left", "right", "nudge", "launch", "newGame", "quit", "yaw", "pitch", "resetView", "fullscreen"};
+    static const char* const names[] = {"left",  "right", "nudge",     "launch",    "newGame",   "newExtendedGame",
+                                        "quit",  "yaw",   "pitch",     "resetView", "fullscreen"};
     return out << "{frame " << a.frame << ", " << names[static_cast<int>(a.kind)] << ", " << a.amount << "}";
 }
 
@@ -124,6 +125,7 @@ struct Recorder final : GameControls {
     }
     void launch(float power) override { add(Kind::launch, power); }
     void newGame() override { add(Kind::newGame); }
+    void newExtendedGame() override { add(Kind::newExtendedGame); }
     void quit() override { add(Kind::quit); }
     void addYaw(float radians) override { add(Kind::yaw, radians); }
     void addPitch(float radians) override { add(Kind::pitch, radians); }

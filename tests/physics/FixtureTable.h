@@ -2,8 +2,8 @@
 // A small closed table built in code for the physics tests and the benchmarks: walls
 // facing inward on all four sides and a cut top-right corner, three bumpers, both flippers at their fixed points,
 // the launcher lane with its plate, a hole across the bottom and a floor triangle for
-// the orientation. Header-only so that the benchmark can share it. Needs a GL context
-// (triangles build their frames on the matrix stack).
+// the orientation. Header-only so that the benchmark can share it. Needs no GL context:
+// the triangles' frames are composed in software.
 
 #include <cmath>
 #include <memory>
@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "table/Level.h"
+#include "table/TableFrame.h"
 
 namespace fixture {
 
 // The flippers' fixed points, as the level loader gives them.
-constexpr Vector3 kLeftPivot{3.13f, 0.0f, -2.43f};
-constexpr Vector3 kLeftTip{4.58f, 0.0f, -1.75f};
-constexpr Vector3 kLeftStrikeCentre{3.47f, 0.0f, -1.75f};
-constexpr Vector3 kRightPivot{6.88f, 0.0f, -2.43f};
-constexpr Vector3 kRightTip{5.43f, 0.0f, -1.76f};
-constexpr Vector3 kRightStrikeCentre{6.4f, 0.0f, -1.75f};
+using table_frame::kLeftPivot;
+using table_frame::kLeftStrikeCentre;
+using table_frame::kLeftTip;
+using table_frame::kRightPivot;
+using table_frame::kRightStrikeCentre;
+using table_frame::kRightTip;
 
 constexpr float kTableWidth = 11.0f;    // x from 0
 constexpr float kTableLength = 20.0f;   // z from 0 to -20
@@ -34,7 +35,7 @@ constexpr float kHoleZ = -0.3f;
 constexpr float kBarHeight = 0.5f;      // flippers and bumpers
 constexpr float kBumperRadius = 0.45f;
 constexpr int kBumperSides = 12;
-constexpr Vector3 kBallStart{10.5f, 0.0f, -2.0f};
+constexpr Vector3 kBallStart = table_frame::kNewBallStart;
 constexpr Vector3 kBumperCentres[3] = {{5.3f, 0.0f, -15.5f}, {7.3f, 0.0f, -15.5f}, {6.3f, 0.0f, -13.5f}};
 
 // Adds triangle (a, b, c), its corners ordered so that its normal points along `facing`.

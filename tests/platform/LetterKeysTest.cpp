@@ -20,6 +20,11 @@ SDL_Scancode frenchLayout(SDL_Keycode key) {
     }
 }
 
+// A Dvorak layout puts E where a US keyboard has D.
+SDL_Scancode dvorakLayout(SDL_Keycode key) {
+    return key == SDLK_e ? SDL_SCANCODE_D : SDL_GetScancodeFromName(SDL_GetKeyName(key));
+}
+
 // A layout with no Latin letters at all.
 SDL_Scancode noLetters(SDL_Keycode) { return SDL_SCANCODE_UNKNOWN; }
 
@@ -43,6 +48,8 @@ TEST(LetterKeys, LetteredKeysFollowTheLayoutAndTheOthersStayByPosition) {
     EXPECT_TRUE(isKeyDown(read({SDL_SCANCODE_N}, frenchLayout), KeyCode::n));
     // Z is by position: the French W key sits there.
     EXPECT_TRUE(isKeyDown(read({SDL_SCANCODE_Z}, frenchLayout), KeyCode::z));
+    EXPECT_TRUE(isKeyDown(read({SDL_SCANCODE_D}, dvorakLayout), KeyCode::e)) << "the extended game's key";
+    EXPECT_FALSE(isKeyDown(read({SDL_SCANCODE_E}, dvorakLayout), KeyCode::e));
 }
 
 TEST(LetterKeys, ALayoutWithoutTheLettersKeepsThemByPosition) {

@@ -149,6 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCode::n}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Start with a shoulder button starts an extended game for as long as Start is held,
+// whichever button goes first; Start alone is a classic game again.
+TEST_F(Gamepad, StartWithAShoulderButtonIsANewExtendedGame) {
+    ASSERT_TRUE(started) << SDL_GetError();
+    plugIn();
+    const auto startWith = [](SDL_GameControllerButton shoulder) {
+        return [shoulder](VirtualPad& p) {
+            p.button(SDL_CONTROLLER_BUTTON_START, true);
+            p.button(shoulder, true);
+        };
+    };
+    const auto startAlone = [](VirtualPad& p) { p.button(SDL_CONTROLLER_BUTTON_START, true); };
+    padFrame(startWith(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+    padFrame(startAlone);
+    padFrame([](VirtualPad&) {});
+    padFrame(startWith(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    padFrame([](VirtualPad&) {});
+    padFrame(startAlone);
+    const std::vector<Action> expected = {{0, Kind::left}, {0, Kind::newExtendedGame}, {1, Kind::newExtendedGame},
+                                          {3, Kind::right}, {3, Kind::newExtendedGame}, {5, Kind::newGame}};
+    EXPECT_EQ(controls.actions, expected);
+}
+
 TEST_F(Gamepad, BackShowsTheHelpWhileHeld) {
     ASSERT_TRUE(started) << SDL_GetError();
     plugIn();

@@ -21,9 +21,10 @@
 
 #include "play/PlayTable.h"
 #include "support/GameProcess.h"
+#include "table/TableFrame.h"
 #include "tools/FloorReach.h"
 #include "tools/TableFile.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "tools/tablebuilder/MeshBuilder.h"
 
 namespace {
 namespace frame = table_frame;

@@ -11,7 +11,7 @@
 
 #include "physics/World.h"
 #include "play/PlayTable.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 
 namespace {
 

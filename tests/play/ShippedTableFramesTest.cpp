@@ -16,7 +16,7 @@
 #include "physics/World.h"
 #include "play/PlayTable.h"
 #include "support/GlStackFrames.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 
 namespace {
 

@@ -57,13 +57,16 @@ void keepOffTestOutput(posix_spawn_file_actions_t& actions) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 }
 
-// Starts Xvfb on one display number; returns its pid, or -1 when it did not come up.
-pid_t startXvfb(int number, const std::string& screen) {
+// Starts Xvfb on a display number of its own choosing; returns its pid and sets the
+// name, or returns -1 when it did not come up. With -displayfd and no number the
+// server tries numbers until it can take every socket of one, the abstract socket
+// too, which other containers and chroots on the network namespace share: a free lock
+// file alone would not prove the number free, and a client could reach their server.
+pid_t startXvfb(const std::string& screen, std::string& name) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
-    const std::string display = ":" + std::to_string(number);
     const std::string descriptor = std::to_string(pipeEnds[1]);
-    const char* arguments[] = {"Xvfb", display.c_str(), "-displayfd", descriptor.c_str(), "-screen", "0",
+    const char* arguments[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0",
                                screen.c_str(), "-nolisten", "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -75,26 +78,15 @@ pid_t startXvfb(int number, const std::string& screen) {
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     // The server writes its number once it accepts clients, and nothing when it fails.
-    const bool ready = pid > 0 && readDisplayNumber(pipeEnds[0]) == std::to_string(number);
+    const std::string number = pid > 0 ? readDisplayNumber(pipeEnds[0]) : "";
     close(pipeEnds[0]);
-    if (!ready) stop(pid);
+    if (number.empty()) stop(pid);
+    if (pid > 0) name = ":" + number;
     return pid;
 }
 }  // namespace
 
-// Display numbers are spread by process id, so servers that tests start at the same
-// moment do not compete for one number (and its lock file, which a killed server
-// leaves behind).
-XServer::XServer(const std::string& screen) {
-    constexpr int kFirstNumber = 1000;
-    constexpr int kNumbers = 30000;
-    constexpr int kAttempts = 10;
-    for (int attempt = 0; attempt < kAttempts && pid <= 0; ++attempt) {
-        const int number = kFirstNumber + (static_cast<int>(getpid()) * 7 + attempt * 131) % kNumbers;
-        pid = startXvfb(number, screen);
-        if (pid > 0) name = ":" + std::to_string(number);
-    }
-}
+XServer::XServer(const std::string& screen) { pid = startXvfb(screen, name); }
 
 // Asked to end, the server removes its lock file and socket. A killed one leaves them
 // behind, and servers that start at the same moment may then both take over the

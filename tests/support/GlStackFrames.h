@@ -8,9 +8,9 @@
 
 #include <initializer_list>
 
+#include "collision/CollisionRecords.h"
+#include "collision/FrameTurn.h"
 #include "math/Matrix4.h"
-#include "physics/CollisionRecords.h"
-#include "physics/FrameTurn.h"
 
 class Triangle;
 

@@ -4,7 +4,7 @@
 
 #include "tools/tablebuilder/LevelFileWriter.h"
 #include "tools/tablebuilder/Table.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 
 namespace {
 namespace frame = table_frame;

@@ -19,49 +19,6 @@ int bucketColumn(float x) { return std::clamp(static_cast<int>((x - kLowX) / kBu
 int bucketRow(float z) { return std::clamp(static_cast<int>((kHighZ - z) / kBucketSize), 0, kBucketRows - 1); }
 }  // namespace
 
-// Closest point on a triangle: test the corner regions, then the edge regions, and
-// otherwise project onto the face (Ericson, Real-Time Collision Detection, 5.1.5). In
-// double precision: the table's long walls make the float products cancel badly.
-Vector3 closestPointOnTriangle(const Vector3& point, const std::array<Vector3, 3>& corners) {
-    struct D {
-        double x, y, z;
-        D operator-(const D& o) const { return {x - o.x, y - o.y, z - o.z}; }
-        D operator+(const D& o) const { return {x + o.x, y + o.y, z + o.z}; }
-        D operator*(double s) const { return {x * s, y * s, z * s}; }
-        double dot(const D& o) const { return x * o.x + y * o.y + z * o.z; }
-        Vector3 single() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
-    };
-    const auto wide = [](const Vector3& v) { return D{v.x, v.y, v.z}; };
-    const D p = wide(point);
-    const D a = wide(corners[0]);
-    const D b = wide(corners[1]);
-    const D c = wide(corners[2]);
-    const D ab = b - a;
-    const D ac = c - a;
-    const D ap = p - a;
-    const double d1 = ab.dot(ap);
-    const double d2 = ac.dot(ap);
-    if (d1 <= 0.0 && d2 <= 0.0) return a.single();
-    const D bp = p - b;
-    const double d3 = ab.dot(bp);
-    const double d4 = ac.dot(bp);
-    if (d3 >= 0.0 && d4 <= d3) return b.single();
-    const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0) return (a + ab * (d1 / (d1 - d3))).single();
-    const D cp = p - c;
-    const double d5 = ab.dot(cp);
-    const double d6 = ac.dot(cp);
-    if (d6 >= 0.0 && d5 <= d6) return c.single();
-    const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0) return (a + ac * (d2 / (d2 - d6))).single();
-    const double va = d3 * d6 - d5 * d4;
-    if (va <= 0.0 && (d4 - d3) >= 0.0 && (d5 - d6) >= 0.0) {
-        return (b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)))).single();
-    }
-    const double scale = 1.0 / (va + vb + vc);
-    return (a + ab * (vb * scale) + ac * (vc * scale)).single();
-}
-
 FloorReach::FloorReach(const TableFile& level, const std::vector<std::array<float, 2>>& starts)
     : buckets(static_cast<std::size_t>(kBucketColumns * kBucketRows)) {
     for (const TableFileMesh& mesh : level.meshes) {
@@ -103,7 +60,7 @@ std::vector<const TableTriangle*> FloorReach::near(float x, float z) const {
 bool FloorReach::isOpen(float x, float z) const {
     const Vector3 centre{x, kCentreHeight, z};
     for (int n : bucketAt(x, z)) {
-        const Vector3 nearest = closestPointOnTriangle(centre, triangles[static_cast<std::size_t>(n)].corners);
+        const Vector3 nearest = nearestOn(centre, triangles[static_cast<std::size_t>(n)].corners);
         if (length(nearest - centre) < kClearance) return false;
     }
     return true;

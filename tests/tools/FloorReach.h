@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "collision/ClosestPoint.h"
 #include "math/Vector3.h"
 #include "tools/TableFile.h"
 
@@ -52,5 +53,7 @@ private:
     std::vector<char> reached;
 };
 
-// The point of the triangle nearest to p.
-Vector3 closestPointOnTriangle(const Vector3& p, const std::array<Vector3, 3>& corners);
+// The point of a triangle of the level's text nearest to p.
+inline Vector3 nearestOn(const Vector3& p, const std::array<Vector3, 3>& corners) {
+    return closestPointOnTriangle(p, corners[0], corners[1], corners[2]);
+}

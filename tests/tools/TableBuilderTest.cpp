@@ -13,10 +13,11 @@
 
 #include "math/BoundingBox.h"
 #include "support/TempDir.h"
+#include "table/TableFrame.h"
 #include "tools/DataBuilder.h"
 #include "tools/FloorReach.h"
 #include "tools/TableFile.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "tools/tablebuilder/MeshBuilder.h"
 
 namespace {
 namespace frame = table_frame;
@@ -131,7 +132,7 @@ void expectNear(const Vector3& actual, const Vector3& expected, const std::strin
 
 bool insideTriangle(const Vector3& p, const std::array<Vector3, 3>& corners) {
     constexpr float kTolerance = 1e-4f;
-    return length(closestPointOnTriangle(p, corners) - p) < kTolerance;
+    return length(nearestOn(p, corners) - p) < kTolerance;
 }
 
 struct KindCount {
@@ -365,7 +366,7 @@ TEST(TableBuilderTest, EveryFaceAFloorBallCanReachFacesIt) {
                         if (inPlane(t)) return false;
                         for (const float standOff : kApproach) {
                             const Vector3 closer = q + outwards * (side * standOff);
-                            if (length(closestPointOnTriangle(closer, t->corners) - closer) < FloorReach::kClearance) return true;
+                            if (length(nearestOn(closer, t->corners) - closer) < FloorReach::kClearance) return true;
                         }
                         return false;
                     });

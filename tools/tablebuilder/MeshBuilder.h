@@ -13,8 +13,14 @@
 
 #include "math/Vector3.h"
 
-// A point of the table's plane: x to the right, z up the table (negative).
+// A point of the table's plane: x to the right, z up the table (negative). A point
+// of the game's table frame (table/TableFrame.h, y 0) is one.
 struct PlanePoint {
+    constexpr PlanePoint() = default;
+    constexpr PlanePoint(float xValue, float zValue) : x(xValue), z(zValue) {}
+    // Implicit: a frame point goes wherever a plane point is asked for.
+    constexpr PlanePoint(const Vector3& framePoint) : x(framePoint.x), z(framePoint.z) {}
+
     float x = 0.0f;
     float z = 0.0f;
 };

@@ -7,7 +7,7 @@
 
 #include "tools/tablebuilder/RampBuilder.h"
 #include "tools/tablebuilder/Table.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 
 namespace {
 namespace frame = table_frame;

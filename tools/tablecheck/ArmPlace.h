@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "flippers/FlipperMesh.h"
-#include "physics/StepResult.h"
+#include "table/StepResult.h"
 
 struct ArmPlace {
     float across = 0.0f;  ///< units from the arm's centre line

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 #include "tools/tablecheck/TriangleDistance.h"
 
 namespace {
@@ -90,7 +90,7 @@ bool FaultProbe::crossesFromBehind(const Segment& piece, const Mesh& gate) const
         const float to = dot(piece.to - t.corners[0], t.normal);
         if (!(from < 0.0f && to >= 0.0f)) continue;
         const Vector3 crossing = piece.from + (from / (from - to)) * (piece.to - piece.from);
-        if (length(crossing - closestOnTriangle(crossing, t.corners[0], t.corners[1], t.corners[2])) < radius) return true;
+        if (length(crossing - closestPointOnTriangle(crossing, t.corners[0], t.corners[1], t.corners[2])) < radius) return true;
     }
     return false;
 }

@@ -10,10 +10,11 @@
 
 #include "flippers/FlipperMesh.h"
 #include "physics/World.h"
+#include "table/TableFrame.h"
 
 class FlipperReach {
 public:
-    static constexpr float kFullyUp = 60.0f;         // degrees from rest of a raised flipper
+    static constexpr float kFullyUp = table_frame::kFlipperSwingDegrees;  // degrees from rest of a raised flipper
     static constexpr int kAngleSteps = 12;           // 5 degrees apart: the tip moves less than a ball's radius
     static constexpr float kAllowance = 0.1f;        // units beyond the radius: the gaps between the angles
 

@@ -1,4 +1,5 @@
 #include "tools/tablecheck/Policy.h"
+#include "table/TableFrame.h"
 
 #include <cmath>
 
@@ -6,7 +7,7 @@ namespace {
 
 constexpr float kGameStep = 0.033333335f;  // s
 constexpr float kGravity = 34.3f;          // units/s^2 along +z
-constexpr float kFullSwingDegrees = 60.0f;
+constexpr float kFullSwingDegrees = table_frame::kFlipperSwingDegrees;
 constexpr std::uint32_t kToggleChance = 10;  // in 100 per step, a random key changes state
 constexpr int kFlipSteps = 8;                // an aimed flip holds the key this long
 constexpr int kRecoverSteps = 4;             // and then lets the flipper fall back first

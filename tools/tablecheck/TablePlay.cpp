@@ -5,14 +5,13 @@
 
 #include "game/Mission.h"
 #include "table/MeshKinds.h"
-#include "tools/tablebuilder/TableFrame.h"
+#include "table/TableFrame.h"
 
 namespace {
 constexpr float kRayFromAbove = 0.01f;  // units above the ball's centre a surface ray starts
 constexpr float kRayDepth = 5.0f;       // units below the centre it ends: under everything
 constexpr float kNearExit = 0.5f;       // units round the ramp's exit box a ride may end
-constexpr int kStandupTargetMesh = 2;   // the mission's 500-point target on every table
-constexpr std::string_view kGateNameEnd = "Gate";
+constexpr std::string_view kGateNameEnd = "Gate";  // a mesh named so is a one-way gate
 
 bool nearRampExit(const Vector3& p) {
     const BoundingBox& exit = table_frame::kFloorLayerBoxRampExit;
@@ -77,7 +76,7 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
     bumperLaneMade = false;
     for (const Segment& segment : lastStep.segments) {
         launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
-        targetHit = targetHit || segment.meshIndex == kStandupTargetMesh;
+        targetHit = targetHit || segment.meshIndex == table_frame::kTargetMeshIndex;
         bumperLaneMade = bumperLaneMade || (segment.to.z < segment.from.z &&
                                             table_frame::kBumperLaneBox.overlapsSegment(segment.from, segment.to));
     }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/Stopwatch.h"
+#include "platform/Stopwatch.h"
 #include "platform/Clock.h"
 
 namespace {

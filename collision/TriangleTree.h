@@ -14,8 +14,8 @@
 #include <limits>
 #include <vector>
 
-#include "physics/FloatLanes.h"
-#include "physics/MeshCollision.h"
+#include "collision/FloatLanes.h"
+#include "collision/MeshCollision.h"
 
 class TriangleTree {
 public:

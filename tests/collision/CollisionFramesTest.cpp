@@ -1,4 +1,4 @@
-#include "physics/CollisionFrames.h"
+#include "collision/CollisionFrames.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -122,8 +122,8 @@ TEST_F(CollisionFramesTest, BuildsLeaveTheModelViewMatrixAsFound) {
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
     const Triangle triangle(Vector3(0.3f, 0.1f, -4.2f), Vector3(1.9f, 0.8f, -5.1f), Vector3(2.2f, -0.4f, -3.3f));
-    buildFaceRecord(triangle);
-    buildEdgeRecord(triangle, 1);
+    buildFaceRecord(triangle.corners, &triangle);
+    buildEdgeRecord(triangle.corners, &triangle, 1);
     glGetFloatv(GL_MODELVIEW_MATRIX, after);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
     glPopMatrix();
@@ -183,9 +183,9 @@ TEST_F(CollisionFramesTest, RandomTrianglesGetTheFramesGlComposes) {
         const std::unique_ptr<Triangle> made = randomTriangle(random);
         const Triangle& triangle = *made;
         // What the builders give, whether or not the triangle then keeps it.
-        ASSERT_TRUE(sameBits(glFaceRecord(triangle), buildFaceRecord(triangle))) << "triangle " << n;
+        ASSERT_TRUE(sameBits(glFaceRecord(triangle), buildFaceRecord(triangle.corners, &triangle))) << "triangle " << n;
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(sameBits(glEdgeRecord(triangle, i), buildEdgeRecord(triangle, i))) << "triangle " << n << " edge " << i;
+            ASSERT_TRUE(sameBits(glEdgeRecord(triangle, i), buildEdgeRecord(triangle.corners, &triangle, i))) << "triangle " << n << " edge " << i;
         }
         if (!triangle.isDegenerate()) ++built;
     }

@@ -1,4 +1,4 @@
-#include "physics/TriangleTree.h"
+#include "collision/TriangleTree.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,11 @@
-#include "physics/CollisionFrames.h"
+#include "collision/CollisionFrames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
+#include "collision/FrameTurn.h"
 #include "math/Matrix4.h"
-#include "physics/FrameTurn.h"
-#include "table/Triangle.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ void store(const Matrix4& matrix, float out[16]) { std::copy(std::begin(matrix.m
 
 }  // namespace
 
-FaceRecord buildFaceRecord(const Triangle& triangle) {
-    const Vector3& v0 = triangle.corners[0];
-    Vector3 c1 = triangle.corners[1] - v0;
-    Vector3 c2 = triangle.corners[2] - v0;
+FaceRecord buildFaceRecord(const Vector3 (&corners)[3], const Triangle* owner) {
+    const Vector3& v0 = corners[0];
+    Vector3 c1 = corners[1] - v0;
+    Vector3 c2 = corners[2] - v0;
 
     // Turn V2 - V0 onto +x.
     const std::optional<Matrix4> first = factorOf(alignWithPlusX(c2));
@@ -42,16 +42,16 @@ FaceRecord buildFaceRecord(const Triangle& triangle) {
     record.corners[0] = Vector3{};
     record.corners[1] = c1;
     record.corners[2] = c2;
-    record.owner = &triangle;
+    record.owner = owner;
     return record;
 }
 
-EdgeRecord buildEdgeRecord(const Triangle& triangle, int which) {
+EdgeRecord buildEdgeRecord(const Vector3 (&corners)[3], const Triangle* owner, int which) {
     // Start and end corner of edges 0, 1, 2: V0->V1, V2->V1, V2->V0.
     static constexpr int kStart[3] = {0, 2, 2};
     static constexpr int kEnd[3] = {1, 1, 0};
-    const Vector3& start = triangle.corners[kStart[which]];
-    Vector3 s = triangle.corners[kEnd[which]] - start;
+    const Vector3& start = corners[kStart[which]];
+    Vector3 s = corners[kEnd[which]] - start;
 
     const Matrix4 turn = Matrix4::turn(factorOf(alignWithPlusX(s)));
     s = rotateDirection(turn.m, s);
@@ -62,6 +62,6 @@ EdgeRecord buildEdgeRecord(const Triangle& triangle, int which) {
     store(turn.translated(negated(start)), record.toLocal);
     record.ends[0] = Vector3{};
     record.ends[1] = s;
-    record.owner = &triangle;
+    record.owner = owner;
     return record;
 }

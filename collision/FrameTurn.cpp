@@ -1,4 +1,4 @@
-#include "physics/FrameTurn.h"
+#include "collision/FrameTurn.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-// FrameTurn: one turn of a triangle's collision frames (physics/CollisionFrames.h), an
+// FrameTurn: one turn of a triangle's collision frames (collision/CollisionFrames.h), an
 // angle in degrees about an axis as glRotatef and Matrix4::rotation take them, and the
 // two ways a frame builder finds its turns.
 

@@ -1,4 +1,4 @@
-#include "physics/MeshCollision.h"
+#include "collision/MeshCollision.h"
 
 #include <gtest/gtest.h>
 

@@ -1,47 +1,24 @@
-// Mesh::collide: the swept-sphere query of one mesh. Box pre-test, then the face,
-// three edges and three corners of every triangle the mesh's tree finds near the move,
-// each kind with its own earliest time and normal sum, then the choice between the kinds.
+// The feature sweeps behind Mesh::collide (table/MeshCollide.cpp): a sphere against one
+// face, edge or corner, each kind's earliest contact, the choice between the kinds, and
+// what the quick reject knows of a triangle and a move.
 
-#include "physics/MeshCollision.h"
+#include "collision/MeshCollision.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-#include "physics/FloatLanes.h"
+#include "collision/CollisionTolerances.h"
+#include "collision/FloatLanes.h"
 #include "platform/DebugChannel.h"
 #include "platform/Process.h"
 #include "platform/StandardError.h"
-#include "table/Mesh.h"
-#include "table/Triangle.h"
 
 namespace {
-
-constexpr float kNoContact = 1.0f;
-
-// Contacts of one kind closer in time than this (fraction of the segment) are one
-// contact: their normals are summed.
-constexpr float kTieWindow = 0.001f;
 
 // Where a tie's normals cancel exactly there is no direction to take: the contact
 // pushes towards the player (+z), as the game always did for edges.
 const Vector3 kCancelledNormal{0.0f, 0.0f, 1.0f};
-
-// Slack of the quick reject (world units) on top of the contact distance. Rounding
-// moves a local frame's distances by ~1e-5 at table scale and a near-tangent
-// quadratic by ~1e-4; 0.02 keeps every triangle that the full sweeps could touch.
-constexpr float kRejectSlack = 0.02f;
-
-// How far a triangle's frames may place its features from the true ones, per unit of
-// its longest side. A frame turns a side onto an axis by an angle from acos, which
-// near 0 and 180 degrees is only good to about 3.5e-4 radians (the cosine's last
-// float digit); a face is turned twice, so its plane may tilt by 7e-4 radians about
-// a corner. This is that bound with room to spare.
-constexpr float kFrameErrorPerUnit = 4e-3f;
-
-// What a matrix transform and the sweep after it may round away, per unit of the
-// largest coordinate involved: a few float digits (6e-8 each), with room to spare.
-constexpr float kRoundingPerUnit = 1e-5f;
 
 void failNonStandardEdge(const EdgeRecord& edge, bool startBroken) {
     // Formatted as the standard streams format floats, written like every other
@@ -77,6 +54,32 @@ float firstReach(const Vector3& w, const Vector3& d, float radius) {
 
 bool isStandard(const Vector3& start) { return start.x == 0.0f && start.y == 0.0f && start.z == 0.0f; }
 
+// The three corners, sides or turns of a triangle in lanes 0 to 2.
+using Lanes = FloatLanes;
+
+// Points seen from above, x and z less the move's, one per lane.
+struct PlanPoints {
+    Lanes x, z;
+};
+
+Lanes planDot(const PlanPoints& a, const PlanPoints& b) { return a.x * b.x + a.z * b.z; }
+Lanes planCross(const PlanPoints& a, const PlanPoints& b) { return a.x * b.z - a.z * b.x; }
+PlanPoints minus(const PlanPoints& a, const PlanPoints& b) { return {a.x - b.x, a.z - b.z}; }
+
+// Does the segment a-b (offsets from the move's point) come within reach (its square
+// given) of the point? Lane by lane; kept when unsure (NaN).
+LaneMask segmentsNearOrigin(const PlanPoints& a, const PlanPoints& b, float reach2) {
+    const PlanPoints along = minus(b, a);
+    const LaneMask aNearest = !(planDot(a, along) < 0.0f);
+    const LaneMask bNearest = !(planDot(b, along) > 0.0f);
+    const Lanes across = planCross(a, along);  // |along| x the distance
+    const LaneMask lineNear = !(across * across > reach2 * planDot(along, along));
+    return aNearest ? !(planDot(a, a) > reach2) : (bNearest ? !(planDot(b, b) > reach2) : lineNear);
+}
+
+// The lanes 0 to 2 whose mask is set, as bits 0 to 2 (lane 3 holds no corner).
+unsigned threeLaneBits(const LaneMask& mask) { return laneBits(mask) & 7u; }
+
 }  // namespace
 
 void EarliestContact::add(float tau, const Vector3& normal) {
@@ -111,27 +114,25 @@ CollisionInfo chooseContact(const EarliestContact& faces, const EarliestContact&
     return info;
 }
 
-TriangleBounds boundsOf(const Triangle& triangle) {
+TriangleBounds boundsOf(const Vector3 (&corners)[3], const Vector3& normal, bool degenerate) {
     TriangleBounds bounds;
-    bounds.low = bounds.high = triangle.corners[0];
-    for (const Vector3& corner : triangle.corners) {
+    bounds.low = bounds.high = corners[0];
+    for (const Vector3& corner : corners) {
         for (int axis = 0; axis < 3; ++axis) {
             bounds.low[axis] = std::min(bounds.low[axis], corner[axis]);
             bounds.high[axis] = std::max(bounds.high[axis], corner[axis]);
         }
     }
-    bounds.normal = triangle.normal;
-    bounds.offset = dot(triangle.normal, triangle.corners[0]);
+    bounds.normal = normal;
+    bounds.offset = dot(normal, corners[0]);
     float longestSide = 0.0f;
     float largestCoordinate = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        longestSide = std::max(longestSide, length(triangle.corners[(k + 1) % 3] - triangle.corners[k]));
-        for (int axis = 0; axis < 3; ++axis) {
-            largestCoordinate = std::max(largestCoordinate, std::fabs(triangle.corners[k][axis]));
-        }
+        longestSide = std::max(longestSide, length(corners[(k + 1) % 3] - corners[k]));
+        for (int axis = 0; axis < 3; ++axis) largestCoordinate = std::max(largestCoordinate, std::fabs(corners[k][axis]));
     }
     bounds.frameError = kFrameErrorPerUnit * longestSide + kRoundingPerUnit * largestCoordinate;
-    bounds.degenerate = triangle.isDegenerate();
+    bounds.degenerate = degenerate;
     return bounds;
 }
 
@@ -148,36 +149,6 @@ MoveBounds::MoveBounds(const Vector3& from, const Vector3& to, float contactReac
     }
 }
 
-
-namespace {
-
-// The three corners, sides or turns of a triangle in lanes 0 to 2.
-using Lanes = FloatLanes;
-
-// Points seen from above, x and z less the move's, one per lane.
-struct PlanPoints {
-    Lanes x, z;
-};
-
-Lanes planDot(const PlanPoints& a, const PlanPoints& b) { return a.x * b.x + a.z * b.z; }
-Lanes planCross(const PlanPoints& a, const PlanPoints& b) { return a.x * b.z - a.z * b.x; }
-PlanPoints minus(const PlanPoints& a, const PlanPoints& b) { return {a.x - b.x, a.z - b.z}; }
-
-// Does the segment a-b (offsets from the move's point) come within reach (its square
-// given) of the point? Lane by lane; kept when unsure (NaN).
-LaneMask segmentsNearOrigin(const PlanPoints& a, const PlanPoints& b, float reach2) {
-    const PlanPoints along = minus(b, a);
-    const LaneMask aNearest = !(planDot(a, along) < 0.0f);
-    const LaneMask bNearest = !(planDot(b, along) > 0.0f);
-    const Lanes across = planCross(a, along);  // |along| x the distance
-    const LaneMask lineNear = !(across * across > reach2 * planDot(along, along));
-    return aNearest ? !(planDot(a, a) > reach2) : (bNearest ? !(planDot(b, b) > reach2) : lineNear);
-}
-
-// The lanes 0 to 2 whose mask is set, as bits 0 to 2 (lane 3 holds no corner).
-unsigned threeLaneBits(const LaneMask& mask) { return laneBits(mask) & 7u; }
-
-}  // namespace
 
 unsigned featuresNearVerticalMove(const Vector3& v0, const Vector3& v1, const Vector3& v2,
                                   const TriangleBounds& triangle, const MoveBounds& move) {
@@ -249,86 +220,4 @@ float vertexSweep(const Vector3& start, const Vector3& end, const VertexRecord& 
     const float tau = firstReach(start - vertex.position, d, radius);
     if (!(tau >= 0.0f && tau <= 1.0f)) return kNoContact;  // NaN: never that close
     return approach <= 0.0f ? tau : kNoContact;
-}
-
-CollisionInfo Mesh::collide(const Vector3& start, const Vector3& end, float radius) const {
-    return sweepTriangles(start, end, radius, QuickReject::on);
-}
-
-CollisionInfo Mesh::collideExhaustive(const Vector3& start, const Vector3& end, float radius) const {
-    return sweepTriangles(start, end, radius, QuickReject::off);
-}
-
-CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, float radius,
-                                   QuickReject reject) const {
-    if (!mayHit(start, end)) return CollisionInfo{};
-
-    // A contact needs the centre within |reach| of the triangle (reach is negative for
-    // the radius-0 ray, whose capsules and spheres still have |reach|).
-    const MoveBounds move(start, end, std::fabs(radius - kContactMargin), kRejectSlack);
-    TriangleSweep sweep{start, end, end - start, radius, {}, {}, {}};
-    // Each kind visits its records in array order (faces i, edges and corners 3i..3i+2),
-    // so sweeping triangle by triangle gives each kind the same sequence as separate
-    // loops; a triangle the quick reject skips would have answered 1.0 from all seven
-    // sweeps, and so would a feature that reachableFeatures() leaves out: a 1.0 changes
-    // no earliest contact. The tree hands its triangles over in ascending order, so the
-    // order-dependent sums are formed as in the full scan.
-    if (reject == QuickReject::on) {
-        triangleTree.collect(move, candidates);
-        for (const int i : candidates) {
-            const float approach = dot(bounds[static_cast<size_t>(i)].normal, sweep.motion);
-            const unsigned features = reachableFeatures(i, move, approach);
-            // A triangle with nothing to sweep needs no frames: they are not built for it.
-            if (features != 0 && readyToSweep(i)) sweepTriangle(i, sweep, approach, features);
-        }
-    } else {
-        for (int i = 0; i < triangleCount(); ++i) {
-            if (readyToSweep(i)) {
-                sweepTriangle(i, sweep, dot(bounds[static_cast<size_t>(i)].normal, sweep.motion), kEveryFeature);
-            }
-        }
-    }
-    sweep.faces.finish();
-    sweep.edges.finish();
-    sweep.corners.finish();
-    return chooseContact(sweep.faces, sweep.edges, sweep.corners);
-}
-
-unsigned Mesh::reachableFeatures(int i, const MoveBounds& move, float approach) const {
-    const size_t first = 3 * static_cast<size_t>(i);
-    unsigned features = move.vertical ? featuresNearVerticalMove(vertexRecords[first].position,
-                                                                 vertexRecords[first + 1].position,
-                                                                 vertexRecords[first + 2].position,
-                                                                 bounds[static_cast<size_t>(i)], move)
-                                      : kEveryFeature;
-    // An edge answers only a motion against its triangle's normal, a corner also one
-    // along its plane: the same comparisons as the sweeps' own, on the same number.
-    if (!(approach < 0.0f)) features &= ~(edgeFeature(0) | edgeFeature(1) | edgeFeature(2));
-    if (!(approach <= 0.0f)) features &= ~(cornerFeature(0) | cornerFeature(1) | cornerFeature(2));
-    return features;
-}
-
-void Mesh::sweepTriangle(int i, TriangleSweep& sweep, float approach, unsigned features) const {
-    const Vector3& start = sweep.start;
-    const Vector3& end = sweep.end;
-    const Vector3& normal = bounds[static_cast<size_t>(i)].normal;
-    if ((features & kFaceFeature) != 0) {
-        const FaceRecord& face = faceRecords[static_cast<size_t>(i)];
-        sweep.faces.add(
-            faceSweep(start.transformPoint(face.toLocal), end.transformPoint(face.toLocal), face, sweep.radius), normal);
-    }
-
-    const size_t first = 3 * static_cast<size_t>(i);
-    for (int k = 0; k < 3; ++k) {
-        if ((features & edgeFeature(k)) == 0) continue;
-        const EdgeRecord& edge = edgeRecords[first + static_cast<size_t>(k)];
-        sweep.edges.add(edgeSweep(start.transformPoint(edge.toLocal), end.transformPoint(edge.toLocal), edge,
-                                  sweep.radius, approach),
-                        normal);
-    }
-    for (int k = 0; k < 3; ++k) {
-        if ((features & cornerFeature(k)) == 0) continue;
-        sweep.corners.add(vertexSweep(start, end, vertexRecords[first + static_cast<size_t>(k)], sweep.radius, approach),
-                          normal);
-    }
 }

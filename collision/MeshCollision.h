@@ -6,14 +6,9 @@
 
 #include <algorithm>
 
-#include "physics/CollisionInfo.h"
-#include "physics/CollisionRecords.h"
-
-class Triangle;
-
-// A sphere touches a feature when its centre comes within (radius - this) of it, in
-// world units: the ball is allowed to sink a millimetre-sized hair into the table.
-inline constexpr float kContactMargin = 0.001f;
+#include "collision/CollisionInfo.h"
+#include "collision/CollisionRecords.h"
+#include "collision/CollisionTolerances.h"
 
 // S and E in the face frame (copies: the sweep works on them).
 float faceSweep(Vector3 s, Vector3 e, const FaceRecord& face, float radius);
@@ -59,7 +54,8 @@ struct TriangleBounds {
     bool degenerate = false;  ///< zero area: never swept at all
 };
 
-TriangleBounds boundsOf(const Triangle& triangle);
+// The bounds of a triangle with these corners (world coordinates) and unit normal.
+TriangleBounds boundsOf(const Vector3 (&corners)[3], const Vector3& normal, bool degenerate);
 
 // The box of one move grown by a distance, for the test against many triangles.
 struct MoveBounds {

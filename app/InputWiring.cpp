@@ -1,5 +1,5 @@
 // The one Input of the program, wired to the one game, its camera, the display and
-// the window's shutdown.
+// the window's shutdown: the program's singletons meet here, in app/, and nowhere below.
 
 #include "app/Display.h"
 #include "app/Shutdown.h"
@@ -16,6 +16,7 @@ public:
     void nudge(const Vector3& impulse) override { Game::instance().nudge(impulse); }
     void launch(float power) override { Game::instance().launch(power); }
     void newGame() override { Game::instance().newGame(); }
+    void newExtendedGame() override { Game::instance().newExtendedGame(); }
     void quit() override { shutdownGame(); }
     void addYaw(float radians) override { Camera::instance().addYaw(radians); }
     void addPitch(float radians) override { Camera::instance().addPitch(radians); }
@@ -30,9 +31,4 @@ Input& Input::instance() {
     static PlayingControls controls;
     static Input input(controls);
     return input;
-}
-
-void Input::updateMouseLook() {
-    const Display& display = Display::instance();
-    updateMouseLook(display.width, display.height);
 }

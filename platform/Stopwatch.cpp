@@ -1,4 +1,4 @@
-#include "app/Stopwatch.h"
+#include "platform/Stopwatch.h"
 
 #include "platform/Clock.h"
 

@@ -1,0 +1,80 @@
+#pragma once
+// ExtendedRules: the extended game's rules, played on the classic game's table and
+// ball. Every feature scores, times a multiplier; the missions run in a chain (see
+// MissionChain), and each one completed raises the multiplier and scores a reward;
+// a ball lost just after its launch is given back once (BallSaver); an extra ball is
+// lit by the third mission of each round, and on the last ball when the game has given
+// none, and a whole ramp ride collects it. Each award writes "Award: WHAT, N points"
+// and each mission that starts "Mission: ..." on the debug channel.
+// The player's record and the sounds are the game's; the rules change them.
+
+#include <cstdint>
+
+#include "game/BallSaver.h"
+#include "game/ExtendedLamps.h"
+#include "game/MissionChain.h"
+#include "game/TableShots.h"
+
+class GameSounds;
+class Level;
+class Player;
+
+// What an extended game has given so far (the table checker counts them).
+struct ExtendedTally {
+    int awards = 0;      ///< "Award: " lines
+    int missions = 0;    ///< missions completed
+    int ballSaves = 0;
+    int extraBalls = 0;
+};
+
+// The last award, for the HUD to show for a moment.
+struct ShownAward {
+    const char* what = nullptr;   ///< nullptr: nothing to show
+    std::int32_t points = 0;
+};
+
+class ExtendedRules {
+public:
+    ExtendedRules(Player& player, GameSounds& sounds, const BoundingBox& rampExit);
+
+    void bindLevel(const Level& level) { shots.bindLevel(level); }
+    TableShots& tableShots() { return shots; }
+
+    // A new extended game, its first ball on the plate; writes the first mission's line.
+    void startGame();
+    // A new ball on the plate after one was lost; lastBall: it is the game's last.
+    void startBall(bool lastBall);
+    // After each step: dt seconds of play went by; launched: the launcher fired.
+    void advance(float dt, bool launched);
+    // The rules on one step's path; layerBefore is the ball's layer at its start.
+    void applyStep(const StepResult& path, int layerBefore);
+    // A ball fell into the hole: true when the ball saver gives it back.
+    bool saveLostBall();
+    // The table tilted: the ball saver goes out.
+    void tilted() { saver.cancel(); }
+
+    ExtendedLamps lamps() const;
+    const char* missionName() const { return chain.name(); }
+    // The last award while it is shown (a couple of seconds), otherwise nothing.
+    ShownAward shownAward() const;
+    const ExtendedTally& tally() const { return given; }
+
+private:
+    void score(Shot shot, const Vector3& where);
+    void award(const char* what, std::int32_t points);
+    void completeMission();
+    void announceMission() const;
+    void lightExtraBall();
+    void collectExtraBall();
+
+    Player& player;
+    GameSounds& sounds;
+    TableShots shots;
+    MissionChain chain;
+    BallSaver saver;
+    int multiplier = 1;
+    bool extraBallLit = false;
+    ShownAward lastAward;
+    float lastAwardAge = 0.0f;   ///< seconds since the last award
+    ExtendedTally given;
+};

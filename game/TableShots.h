@@ -1,0 +1,68 @@
+#pragma once
+// TableShots: what the ball did in one step, as the extended game scores it. A shot
+// is a fresh touch, never one that goes on from the step before, so a ball cradled in
+// a band or resting against a feature scores once, not on every frame:
+//   - a band across the table that the ball rolled into;
+//   - a pop bumper, a slingshot or the standup target it struck;
+//   - a whole ride of the ramp: on the ramp's layer, the path reached the ramp's exit;
+//   - the right flipper's shot, where the table has one (a trigger of its own).
+// Reads the level's meshes when bound; keeps nothing of them.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "game/Trigger.h"
+#include "math/BoundingBox.h"
+#include "table/StepResult.h"
+
+class Level;
+
+enum class Shot { band1, band2, band3, popBumper, slingshot, standupTarget, rampRide, rightShot };
+inline constexpr int kShotKinds = 8;
+inline constexpr int shotIndex(Shot shot) { return static_cast<int>(shot); }
+
+// What a mesh is to the rules.
+enum class Feature { none, popBumper, slingshot, standupTarget };
+
+// The shots of one step: how many of each kind, and where the last of each was.
+struct StepShots {
+    std::array<int, kShotKinds> count{};
+    std::array<Vector3, kShotKinds> where{};
+
+    int of(Shot shot) const { return count[shotIndex(shot)]; }
+};
+
+class TableShots {
+public:
+    // rampExit: the box at the ramp's foot that puts the ball back on the floor.
+    explicit TableShots(const BoundingBox& rampExit);
+
+    // Which mesh is which feature: bumpers by their names, the standup target by its number.
+    void bindLevel(const Level& level);
+    // The same from a list by mesh index (tests).
+    void bindFeatures(std::vector<Feature> byMesh);
+    // Where the table has a shot for the right flipper: the trigger its path hits.
+    void setRightShot(std::unique_ptr<Trigger> trigger) { rightShot = std::move(trigger); }
+    bool hasRightShot() const { return rightShot != nullptr; }
+
+    // A new ball: nothing is being touched.
+    void clear();
+    // The shots of one step's path; layerBefore is the ball's layer at the step's start.
+    const StepShots& find(const StepResult& path, int layerBefore);
+
+private:
+    void findContacts(const StepResult& path);
+    void findRollInto(const Trigger& trigger, Shot shot, bool& insideBefore, const StepResult& path);
+    void add(Shot shot, const Vector3& where);
+
+    BoxTrigger rampExit;
+    std::array<std::unique_ptr<Trigger>, 3> bands;
+    std::unique_ptr<Trigger> rightShot;   ///< none: the table has no right flipper's shot
+    std::vector<Feature> featureOf;       ///< by mesh index
+    std::vector<char> touchedBefore;      ///< by mesh index: the last step touched it
+    std::vector<char> touchedNow;
+    std::array<bool, 3> inBandBefore{};
+    bool inRightShotBefore = false;
+    StepShots shots;
+};

@@ -64,6 +64,13 @@ void PlayTable::putBall(float x, float z, float vx, float vz, int layer) {
     world.setBallVelocity({vx, 0.0f, vz});
 }
 
+void PlayTable::putBallKeepingFlippers(float x, float z) {
+    World& world = theGame.world();
+    world.setBallLayer(0);
+    world.placeBall({x, 0.0f, z});
+    world.setBallVelocity({});
+}
+
 bool PlayTable::isOnLauncher() const {
     const Vector3& p = ball().position();
     const float touchingZ = theLevel.launcher->boxMin().z - ball().radius();

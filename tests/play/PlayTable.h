@@ -26,6 +26,8 @@ public:
     void putBall(float x, float z, float vx, float vz, int layer = 0);
     // Puts the ball on the launcher's plate until it and both flippers are at rest.
     void putAside();
+    // Puts the ball at rest at (x, z) on the floor, the flippers left as they stand.
+    void putBallKeepingFlippers(float x, float z);
 
     Game& game() { return theGame; }
     const Level& level() const { return theLevel; }

@@ -285,11 +285,14 @@ BuiltMesh slingshot(const char* name, bool right) {
 // A post above the gap between the flipper tips. A ball coming straight down the
 // middle, which would pass between the tips untouched, meets it and is turned onto one
 // of the flippers. It stands clear of everything a ball could be held against: the
-// lowered tips are 0.77 away, the raised ones 0.76, so a ball (0.42 across) passes
+// lowered tips are 0.81 away, the raised ones 0.80, so a ball (0.42 across) passes
 // either way, and no side of it faces straight up the table, so a ball landing on its
-// top rolls off. The swinging tips pass 0.10 from it, too close for a ball between.
+// top rolls off. The swinging tips pass 0.14 from it, too close for a ball between.
+// Its size sets how many balls it saves: 0.13 in radius, it saved so many that one
+// aimed ball in twenty was still in play after five minutes; with none, aimed balls
+// lasted a median 17 s.
 constexpr PlanePoint kCentrePost{kCentreLineX, -2.6f};
-constexpr float kCentrePostRadius = 0.13f;
+constexpr float kCentrePostRadius = 0.09f;
 
 BuiltMesh centrePost() {
     MeshBuilder mesh("pln", "CentrePost", kWallMaterial);

@@ -1,10 +1,10 @@
-// The program entry: opens the game window and runs the frame loop until the game
-// ends. No command-line arguments are read.
-
-#include <GL/freeglut.h>
+// The program entry: answers the command line's --help or --version, or opens the
+// game window and runs the frame loop until the game ends.
 
 #include <cstdlib>
+#include <optional>
 
+#include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/FrameLoop.h"
 #include "app/RenderThreads.h"
@@ -32,17 +32,11 @@ constexpr int kNoWindowStatus = 1;
 // The client area at start, in pixels; resizing keeps this ratio.
 constexpr int kStartWidth = 800;
 constexpr int kStartHeight = 600;
-// The ball's sphere comes from GLUT, which must be initialised once. It is given no
-// options of the player's: the game reads no command-line arguments.
-void initGlut() {
-    int argc = 1;
-    char name[] = "pinball";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before anything else, so printing the help opens no window and touches no file.
+    if (const std::optional<int> status = CommandLine(argc, argv).answerWithoutPlaying()) return *status;
     // Standard error may be a pipe whose reader went away: the game plays on.
     ignoreBrokenPipes();
     catchHangUp();
@@ -60,12 +54,11 @@ int main() {
         printStandardError("Cannot open the game window: %s.\n", display.window.problem().c_str());
         return kNoWindowStatus;
     }
-    onLostDisplay(saveOnLostDisplay);
+    onLostDisplay(display.window.handle(), saveOnLostDisplay);
     int drawableWidth = 0;
     int drawableHeight = 0;
     display.window.drawableSize(drawableWidth, drawableHeight);
     resizeView(drawableWidth, drawableHeight);
-    initGlut();
     SdlInputSystem inputSystem(display.window.handle());
     Input::instance().initDevices(inputSystem);
     // Without SDL's game controllers the game plays on the keyboard alone.

@@ -12,25 +12,25 @@ constexpr int kFontPixelHeight = 16;
 }  // namespace
 
 Game& Game::instance() {
-    static Game* const game = [] {
-        auto* made = new Game();  // lives until the process ends
-        setHoleHitHandler([] { Game::instance().holeHit(); });
-        return made;
-    }();
+    static Game* const game = new Game();  // lives until the process ends
     return *game;
 }
 
+// The hole's response runs inside the physics step, so holeHit is entered while the
+// update is in progress: it only changes the player, the over flag, the sounds and the
+// world's reset request, ball position and ball velocity.
 Game::Game()
     : theBall(std::make_unique<Ball>(table_frame::kFirstBallStart, Vector3(), table_frame::kBallRadius)),
-      theWorld(std::make_unique<World>(*theBall)) {}
+      theWorld(std::make_unique<World>(*theBall, [this] { holeHit(); })) {}
 
-void Game::update(float dt) {
+const StepResult& Game::update(float dt) {
     const TableMoment before = tableMoment();
     const StepResult& result = theWorld->step(dt);
     applyStep(result);
     const TableMoment after = tableMoment();
     if (extendedGame) extended.advance(dt, before.launchArmed && !after.launchArmed);
     sounds.stepped(before, after, result, dt, over);
+    return result;
 }
 
 TableMoment Game::tableMoment() const {
@@ -46,8 +46,8 @@ TableMoment Game::tableMoment() const {
     return moment;
 }
 
-void Game::bindLevel(const Level& level) {
-    theWorld->bindLevel(level);
+void Game::bindLevel(const Level& level, const std::string& heightFile) {
+    theWorld->bindLevel(level, heightFile);
     launcher = level.launcher;
     sounds.bindLevel(level);
     extended.bindLevel(level);
@@ -153,8 +153,9 @@ void Game::putNewBall() {
     theWorld->setBallVelocity(Vector3());
 }
 
-void Game::buildFont() {
-    if (!font.create(kFontFace, kFontPixelHeight)) debugWrite("No font found for the HUD; playing on without its text.\n");
+void Game::buildFont(int pixelsPerPoint) {
+    fontScale = pixelsPerPoint;
+    if (!font.create(kFontFace, kFontPixelHeight * pixelsPerPoint)) debugWrite("No font found for the HUD; playing on without its text.\n");
 }
 
 void Game::addMission(std::unique_ptr<Mission> mission) {

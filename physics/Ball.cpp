@@ -1,8 +1,8 @@
 #include "physics/Ball.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "physics/SolidSphere.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
 
@@ -61,7 +61,7 @@ void Ball::draw() const {
     if (sphereList == 0) {
         sphereList = glGenLists(1);
         glNewList(sphereList, GL_COMPILE);
-        glutSolidSphere(ballRadius, kSphereSlices, kSphereStacks);
+        drawSolidSphere(ballRadius, kSphereSlices, kSphereStacks);
         glEndList();
     }
     glCallList(sphereList);

@@ -24,8 +24,7 @@ constexpr size_t kMostSegments = 2 + 3 * kMaxSubSteps + 3;
 
 const StepResult& World::step(float dt) {
     StepResult& result = lastStep;
-    result.points = 0;
-    result.segments.clear();
+    result.clear();
     result.segments.reserve(kMostSegments);  // once: then the room stays
 
     const FlipperHit leftHit = stepLeftFlipper();
@@ -118,8 +117,11 @@ float World::resolveContact(Vector3& position, Vector3& velocity, Vector3& targe
         Mesh& mesh = *meshTable[c->meshIndex];
         // An earlier response of the cluster may already have turned the ball away.
         if (mesh.collide(position, target, theBall->radius()).t != kNoContact) {
+            const size_t holesBefore = result.holes.size();
             velocity = mesh.respond(position, target, velocity, c->normal, remaining, tmin, result);
             target = position + remaining * velocity;
+            // The hole took the ball: its listener hears at once, inside the step.
+            if (result.holes.size() != holesBefore && holeTaken) holeTaken();
         }
         segment.meshIndex = c->meshIndex;
     }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/DebugChannel.h"
+
 namespace {
 // SDL's video drivers that open no window anyone can see.
 constexpr const char* kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
@@ -26,13 +28,21 @@ std::string displayProblem(const std::string& sdlReason) {
     return std::string("cannot reach the display ") + name + " (" + sdlReason + ")";
 }
 
-void requestPixelFormat() {
+// Depth buffer bits, best first. The ramp's treads and the floor's marks lie a few
+// thousandths of a unit above the floor, seen from about 20 units away: 16 bits
+// resolve about 0.02 units there and the two z-fight, 24 bits about 0.0001. On X11
+// the server offers its deepest buffer either way; on Wayland SDL gets exactly what
+// it asks for, so 16 is asked for only where 24 cannot be had.
+constexpr int kDepthBitsWanted = 24;
+constexpr int kDepthBitsAccepted = 16;
+
+void requestPixelFormat(int depthBits) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
@@ -44,16 +54,29 @@ void requestPixelFormat() {
 
 bool GlWindow::open(const GlWindowSettings& settings) {
     failure.clear();
-    // Without a Wayland display, asking for one only makes its library complain on
-    // standard error; SDL_VIDEODRIVER in the environment still has the last word.
-    if (!isSet("WAYLAND_DISPLAY")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+    // On a Wayland desktop the game is a Wayland client, drawn at the output's own
+    // pixel density, and X11 (Xwayland) is what it falls back on. Without a Wayland
+    // display, asking for one only makes its library complain on standard error.
+    // SDL_VIDEODRIVER in the environment still has the last word.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, isSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(displayProblem(SDL_GetError()));
     if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisible(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail(std::string("SDL's '") + driver + "' video driver shows no window");
     }
-    requestPixelFormat();
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    int depthAskedFor = kDepthBitsWanted;
+    if (!openWithDepth(settings, depthAskedFor)) {
+        depthAskedFor = kDepthBitsAccepted;
+        if (!openWithDepth(settings, depthAskedFor)) return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    reportDepth(depthAskedFor);
+    return true;
+}
+
+bool GlWindow::openWithDepth(const GlWindowSettings& settings, int depthBits) {
+    requestPixelFormat(depthBits);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(settings.title, settings.x, settings.y, settings.width, settings.height, flags);
@@ -64,8 +87,17 @@ bool GlWindow::open(const GlWindowSettings& settings) {
         destroy();
         return fail(why);
     }
-    SDL_GL_SetSwapInterval(0);
     return true;
+}
+
+void GlWindow::reportDepth(int askedFor) const {
+    int got = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &got) != 0) got = 0;
+    const std::string asked = askedFor == kDepthBitsWanted
+                                  ? std::to_string(kDepthBitsWanted)
+                                  : std::to_string(kDepthBitsWanted) + ", then " + std::to_string(askedFor);
+    debugPrintf("Depth buffer: asked for %s bits, got %d (video driver %s).\n", asked.c_str(), got,
+                SDL_GetCurrentVideoDriver());
 }
 
 bool GlWindow::fail(const std::string& why) {

@@ -9,7 +9,6 @@
 
 #include "flippers/FlipperMesh.h"
 #include "physics/FixtureTable.h"
-#include "support/GlContext.h"
 #include "table/Mesh.h"
 
 namespace {
@@ -19,10 +18,7 @@ constexpr float kReach = kRadius - kContactMargin;  // 0.499
 constexpr float kBallRadius = 0.21f;
 constexpr float kFrameTolerance = 1e-5f;  // GL's rotation matrices are good to about 1e-6
 
-class MeshCollisionTest : public ::testing::Test {
-protected:
-    void SetUp() override { ensureGlContext(); }
-};
+class MeshCollisionTest : public ::testing::Test {};
 
 // A face already in its own frame (identity toLocal): corners (0,0,0), (1,0,1), (2,0,0);
 // its front side is local -y.

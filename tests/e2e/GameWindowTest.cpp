@@ -55,6 +55,18 @@ TEST_F(GameWindow, OpensAt800By600AndEndsWithStatusZeroOnSigterm) {
     EXPECT_EQ(game->waitForExit(), std::optional<int>(0));
 }
 
+TEST_F(GameWindow, SaysOnceWhatDepthBufferItAskedForAndGot) {
+    ASSERT_TRUE(game->waitForOutput("Level loaded correctly.\n"));
+    const std::string output = game->debugOutput();
+    const std::string line = "Depth buffer: asked for 24 bits, got ";
+    const std::size_t at = output.find(line);
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find("Depth buffer: ", at + 1), std::string::npos) << "written more than once";
+    // The X server offers 24 bits or more.
+    EXPECT_GE(std::stoi(output.substr(at + line.size())), 24);
+    EXPECT_NE(output.find(" (video driver x11).\n", at), std::string::npos);
+}
+
 TEST_F(GameWindow, EndsWithStatusZeroWhenTheWindowIsAskedToClose) {
     ASSERT_TRUE(server.askToClose(window()));
     EXPECT_EQ(game->waitForExit(), std::optional<int>(0));

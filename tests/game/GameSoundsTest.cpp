@@ -10,7 +10,6 @@
 #include "game/Game.h"
 #include "game/GameSounds.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -299,7 +298,6 @@ MeshSound soundOf(const char* name) {
 }  // namespace
 
 TEST(MeshSounds, KindsAndNamesDecideHowAMeshSounds) {
-    ensureGlContext();
     EXPECT_EQ(soundOf<BumperMesh>("PopBumperLeft"), MeshSound::popBumper);
     EXPECT_EQ(soundOf<BumperMesh>("LeftSlingshot"), MeshSound::slingshot);
     EXPECT_EQ(soundOf<LauncherMesh>("Plunger"), MeshSound::launcherPlate);

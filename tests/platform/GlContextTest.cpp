@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <GL/freeglut.h>
 
 #include "support/GlContext.h"
 
@@ -26,5 +25,4 @@ TEST(GlContext, ModelViewStackIsUsableAsAMatrixCalculator) {
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     glPopMatrix();
     EXPECT_NEAR(m[1], 1.0f, 1e-6);  // x axis turned onto y
-    glutSolidSphere(0.21, 20, 20);  // needs glutInit, done by the fixture
 }

@@ -1,10 +1,9 @@
 #include "support/DirectDrawing.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include "physics/Ball.h"
-
+#include "physics/SolidSphere.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -39,7 +38,7 @@ void drawBallDirectly(const Ball& ball) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
     glPushMatrix();
     glTranslatef(ball.position().x, ball.position().y, ball.position().z);
-    glutSolidSphere(ball.radius(), 20, 20);
+    drawSolidSphere(ball.radius(), 20, 20);
     glPopMatrix();
     glDisable(GL_COLOR_MATERIAL);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A mesh drawn as it was before display lists, the reference its compiled drawing is
 // held to: its material (or white), then one begin/end block per triangle. The ball
-// likewise, through freeglut's sphere.
+// likewise, its sphere sent straight away.
 
 class Ball;
 class Mesh;
@@ -13,6 +13,6 @@ void setMeshMaterial(const Mesh& mesh);
 // not at all, as the kinds draw themselves.
 void drawMeshDirectly(const Mesh& mesh, const float emission[4]);
 
-// The ball as it was drawn before its display list: its material calls, then
-// freeglut's sphere straight away.
+// The ball as it was drawn before its display list: its material calls, then the
+// sphere straight away.
 void drawBallDirectly(const Ball& ball);

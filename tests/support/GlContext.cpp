@@ -1,11 +1,11 @@
 #include "support/GlContext.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/DebugChannel.h"
 #include "platform/GlWindow.h"
 
 void ensureGlContext() {
@@ -16,14 +16,15 @@ void ensureGlContext() {
     settings.title = "pinball tests";
     settings.hidden = true;
     settings.resizable = false;
-    if (!window.open(settings)) {
+    bool opened = false;
+    {
+        DebugCapture windowLines;  // the test window's line about its depth buffer is no test's business
+        opened = window.open(settings);
+    }
+    if (!opened) {
         std::fprintf(stderr, "tests: no OpenGL window (%s); run them under xvfb-run\n", SDL_GetError());
         std::exit(1);
     }
-    int argc = 1;
-    char name[] = "pinball_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
     glViewport(0, 0, settings.width, settings.height);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

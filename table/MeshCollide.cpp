@@ -3,6 +3,7 @@
 // each kind with its own earliest time and normal sum (collision/MeshCollision.h),
 // then the choice between the kinds.
 
+#include <cassert>
 #include <cmath>
 
 #include "collision/CollisionTolerances.h"
@@ -19,6 +20,8 @@ CollisionInfo Mesh::collideExhaustive(const Vector3& start, const Vector3& end, 
 
 CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, float radius,
                                    QuickReject reject) const {
+    // Contract (checked in debug builds): a ball or a ray, never a negative radius.
+    assert(std::isfinite(radius) && radius >= 0.0f);
     if (!mayHit(start, end)) return CollisionInfo{};
 
     // A contact needs the centre within |reach| of the triangle (reach is negative for

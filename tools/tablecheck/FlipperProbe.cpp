@@ -98,9 +98,9 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         shot.hitTarget = shot.hitTarget || table.hitTarget();
         shot.madeLane = shot.madeLane || table.madeBumperLane();
         if (leftTheArm && shot.firstMesh < 0) {
-            for (const Segment& segment : path.segments) {
-                if (segment.meshIndex >= 0 && segment.meshIndex != flipper.index() && shot.firstMesh < 0) {
-                    shot.firstMesh = segment.meshIndex;
+            for (const Contact& contact : path.contacts) {
+                if (contact.endsPiece && contact.meshIndex != flipper.index() && shot.firstMesh < 0) {
+                    shot.firstMesh = contact.meshIndex;
                 }
             }
         }

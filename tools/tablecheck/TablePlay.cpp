@@ -51,10 +51,13 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
     drainedNow = !path.holes.empty();
     launcherTouched = false;
     targetHit = false;
+    for (const Contact& contact : path.contacts) {
+        if (!contact.endsPiece) continue;
+        launcherTouched = launcherTouched || contact.meshIndex == launcherIndex;
+        targetHit = targetHit || contact.meshIndex == table_frame::kTargetMeshIndex;
+    }
     bumperLaneMade = false;
     for (const Segment& segment : path.segments) {
-        launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
-        targetHit = targetHit || segment.meshIndex == table_frame::kTargetMeshIndex;
         bumperLaneMade = bumperLaneMade || (segment.to.z < segment.from.z &&
                                             table_frame::kBumperLaneBox.overlapsSegment(segment.from, segment.to));
     }

@@ -26,7 +26,6 @@
 #include "tools/TableFile.h"
 #include "tools/tablebuilder/MeshBuilder.h"
 #include "tools/tablecheck/ArmPlace.h"
-#include "tools/tablecheck/TriangleDistance.h"
 
 namespace {
 namespace frame = table_frame;
@@ -541,7 +540,7 @@ TEST(PlayChecks, NoBallSinksIntoTheTopGuideAtItsFoot) {
             float deepest = 0.0f;
             for (int s = 0; s < kApproachTime; ++s) {
                 table.step();
-                deepest = std::max(deepest, kBallRadius - distanceToMesh(table.ball().position(), *guide));
+                deepest = std::max(deepest, kBallRadius - guide->distanceWithin(table.ball().position(), kBallRadius));
             }
             EXPECT_LT(deepest, kInsideDepth) << "turned " << turn << ", " << speed << " times as fast: " << deepest << " deep";
         }

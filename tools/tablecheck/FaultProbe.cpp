@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "collision/ClosestPoint.h"
 #include "table/TableFrame.h"
-#include "tools/tablecheck/TriangleDistance.h"
+#include "tools/tablecheck/GateDistance.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ int FaultProbe::meshInside(const Vector3& p) const {
                                              : inside(BoundingBox(mesh->boxMin(), mesh->boxMax()), p, radius);
         if (!near) continue;
         if (table->isGate(mesh->index()) && passingGate[static_cast<size_t>(mesh->index())] != 0) continue;
-        const float distance = table->isGate(mesh->index()) ? distanceToFrontOf(p, *mesh) : distanceToMesh(p, *mesh);
+        const float distance =
+            table->isGate(mesh->index()) ? distanceToFrontOf(p, *mesh) : mesh->distanceWithin(p, radius);
         if (distance < radius - kInsideDepth) return mesh->index();
     }
     return -1;

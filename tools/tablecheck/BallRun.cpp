@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
 
+// The thread's processor time: a system call, dearer than a quiet step, so it is read
+// only when slow steps are looked for.
 double cpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -121,9 +123,10 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         probe.before();
         const int layerBefore = table.ball().layer();
         const Vector3 from = table.ball().position();
-        const double started = cpuMilliseconds();
+        const bool timed = options.slowStepMs > 0;
+        const double started = timed ? cpuMilliseconds() : 0.0;
         const StepResult& path = table.step(keys);
-        const double took = cpuMilliseconds() - started;
+        const double took = timed ? cpuMilliseconds() - started : 0.0;
 
         for (const Contact& contact : path.contacts) {
             if (contact.endsPiece) ++record.contacts[contact.meshIndex];

@@ -24,36 +24,20 @@ Game::Game()
       theWorld(std::make_unique<World>(*theBall, [this] { holeHit(); })) {}
 
 const StepResult& Game::update(float dt) {
-    const TableMoment before = tableMoment();
-    const StepResult& result = theWorld->step(dt);
+    StepResult& result = theWorld->step(dt);
     applyStep(result);
-    const TableMoment after = tableMoment();
-    if (extendedGame) extended.advance(dt, before.launchArmed && !after.launchArmed);
-    sounds.stepped(before, after, result, dt, over);
+    if (extendedGame) extended.advance(dt, !result.launches.empty());
+    sounds.stepped(result, theBall->position(), theBall->velocity(), dt, over);
     return result;
-}
-
-TableMoment Game::tableMoment() const {
-    TableMoment moment;
-    moment.ballPosition = theBall->position();
-    moment.ballVelocity = theBall->velocity();
-    moment.leftAngle = theWorld->leftAngle();
-    moment.rightAngle = theWorld->rightAngle();
-    if (launcher != nullptr) {
-        moment.launchArmed = launcher->isFireRequested();
-        moment.launchPower = launcher->power();
-    }
-    return moment;
 }
 
 void Game::bindLevel(const Level& level, const std::string& heightFile) {
     theWorld->bindLevel(level, heightFile);
-    launcher = level.launcher;
     sounds.bindLevel(level);
     extended.bindLevel(level);
 }
 
-void Game::applyStep(const StepResult& result) {
+void Game::applyStep(StepResult& result) {
     const int layerBefore = theBall->layer();
     switchLayers(result);
     if (!extendedGame) {
@@ -78,7 +62,7 @@ void Game::switchLayers(const StepResult& result) {
     }
 }
 
-void Game::scoreTargets(const StepResult& result) {
+void Game::scoreTargets(StepResult& result) {
     if (current == nullptr) return;
     for (const Segment& segment : result.segments) {
         bool completed = false;
@@ -89,6 +73,7 @@ void Game::scoreTargets(const StepResult& result) {
             target.hits += 1;
             debugPrintf("TARGET #%d HIT.\n", number);
             thePlayer.addScore(target.points);
+            result.targetHits.push_back({number, target.points, segment.to});
             sounds.targetHit(number, segment.to);
             completed = completed || current->isComplete();
         }

@@ -65,7 +65,10 @@ public:
     // the step's record, good until the next update.
     const StepResult& update(float dt);
     // The rules on one step's path: layer boxes, targets, points, mission completion.
-    void applyStep(const StepResult& result);
+    // The targets it scores are recorded in the result.
+    void applyStep(StepResult& result);
+    // The same on a path made for the purpose (tests), whose records nobody reads.
+    void applyStep(StepResult&& result) { applyStep(result); }
     // The HUD, then the world (the ball only while the game is not over).
     void draw(const HudInput& input);
     // The HUD (in hud/Hud.cpp, with the pause banner).
@@ -138,9 +141,8 @@ public:
 
 private:
     void switchLayers(const StepResult& result);
-    void scoreTargets(const StepResult& result);
+    void scoreTargets(StepResult& result);
     void putNewBall();
-    TableMoment tableMoment() const;
     void drawStateLine(const HudInput& input);
     void drawExtendedLines(bool helpShown);
     void drawExtendedState();
@@ -150,7 +152,6 @@ private:
     Player thePlayer;
     std::unique_ptr<Ball> theBall;
     std::unique_ptr<World> theWorld;
-    const LauncherMesh* launcher = nullptr;   ///< the bound level's
     GameSounds sounds;
     BitmapFont font;
     int fontScale = 0;   ///< the pixels per point the font was built for; 0 before it was

@@ -54,8 +54,9 @@ public:
     void bindLevel(const Level& level, const std::string& heightFile);
 
     // One physics step of dt seconds: flippers, gravity, sub-steps against every mesh.
-    // The result is the world's own, good until the next step: a step allocates nothing.
-    const StepResult& step(float dt);
+    // The result is the world's own, good until the next step, and the game adds the
+    // rules' records to it: a step allocates nothing once its lists have grown.
+    StepResult& step(float dt);
 
     // The ball (when drawBall), then every mesh in table order.
     void draw(bool drawBall) const;
@@ -73,7 +74,8 @@ public:
     // ball's radius plus a clearance of 0.051. Clamped to the grid, also for NaN.
     float heightAt(float x, float z, int layer) const;
 
-    // One game step of each flipper; may report a hit on the ball.
+    // One game step of each flipper; may report a hit on the ball. A turn is recorded
+    // as a stroke in the result of the step in progress.
     FlipperHit stepLeftFlipper();
     FlipperHit stepRightFlipper();
 
@@ -98,6 +100,9 @@ public:
     const std::vector<Mesh*>& meshes() const { return meshTable; }
     // Both layers' heights, [layer][i][j]: what a replay's table is known by, with the level file.
     const std::vector<float>& heightGrid() const { return heights; }
+    const FlipperMesh* leftFlipperMesh() const { return leftFlipper; }
+    const FlipperMesh* rightFlipperMesh() const { return rightFlipper; }
+    const LauncherMesh* launcherMesh() const { return launcher; }
 
 private:
     // Physics step, in PhysicsStep.cpp.
@@ -114,7 +119,8 @@ private:
                           StepResult& result);
 
     // Flipper step, in FlipperStep.cpp.
-    FlipperHit stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, float& turned, const Vector3& axis);
+    FlipperHit stepFlipper(FlipperSide side, FlipperMesh& flipper, float& angle, bool& pressed, float& turned,
+                           const Vector3& axis);
 
     // Height map, in HeightMap.cpp.
     // Refused: something the game must not read or write over stands in the file's

@@ -66,6 +66,7 @@ Vector3 LauncherMesh::respond(const Vector3& position, const Vector3& target, co
     if (fireRequested) {
         fireRequested = false;
         ballResting = false;
+        result.launches.push_back({launchPower, position});
         return {0.0f, 0.0f, -launchPower};  // up the table
     }
     ballResting = true;

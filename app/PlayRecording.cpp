@@ -12,9 +12,8 @@
 namespace {
 // The recording of one run of the game on its one table.
 struct Recording {
-    Recording(const Level& table, const TableIdentity& identity) : level(table), recorder(identity) {}
+    explicit Recording(const TableIdentity& identity) : recorder(identity) {}
 
-    const Level& level;
     ReplayRecorder recorder;
     ReplayShelf shelf{kReplayFolder};
     std::string lostGame;          ///< the replay of the game last lost, until its top score is placed
@@ -39,18 +38,18 @@ void keepTopScoreOfLostGame(Recording& on, const Game& game) {
 }
 }  // namespace
 
-void startRecording(const Level& level) {
+void startRecording() {
     TableIdentity identity;
     std::string problem;
     if (!identifyTable(kLevelFile, Game::instance().world().heightGrid(), identity, problem)) {
         printStandardError("Games are not recorded: %s cannot be read again (%s).\n", kLevelFile, problem.c_str());
         return;
     }
-    recording().emplace(level, identity);
+    recording().emplace(identity);
 }
 
 void recordFrameStart() {
-    if (recording()) recording()->recorder.frameStarts(recording()->level, Game::instance());
+    if (recording()) recording()->recorder.frameStarts(Game::instance());
 }
 
 void recordFramePlayed(const HudInput& hud) {
@@ -60,7 +59,7 @@ void recordFramePlayed(const HudInput& hud) {
     const Camera& camera = Camera::instance();
     on.recorder.framePlayed({playerControls().takeFrame(), hud, {camera.yaw(), camera.pitch()}}, game);
     if (on.recorder.gameJustEnded()) {
-        on.lostGame = on.recorder.replay(on.level, game);
+        on.lostGame = on.recorder.replay(game);
         on.topScoreKept = false;
         on.shelf.keepLast(on.lostGame);
     }
@@ -70,5 +69,5 @@ void recordFramePlayed(const HudInput& hud) {
 void keepGameInProgress() {
     if (!recording() || !recording()->recorder.isRecording()) return;
     Recording& on = *recording();
-    on.shelf.keepLast(on.recorder.replay(on.level, Game::instance()));
+    on.shelf.keepLast(on.recorder.replay(Game::instance()));
 }

@@ -7,14 +7,13 @@
 
 #include "game/Game.h"
 #include "input/RecordingControls.h"
-#include "table/Level.h"
 
 // The recording stand in front of the game's controls (made with the one Input).
 RecordingControls& playerControls();
 
-// Starts recording on the table start-up loaded. A table whose level file cannot be
+// Starts recording on the table start-up set up. A table whose level file cannot be
 // read again is played unrecorded, and one line says so.
-void startRecording(const Level& level);
+void startRecording();
 
 // Every frame, paused or not, before the player's input acts.
 void recordFrameStart();

@@ -72,6 +72,6 @@ int main(int argc, char** argv) {
     if (SdlGamepad::instance().start()) Input::instance().attachGamepad(SdlGamepad::instance());
     const Level& level = startUp();
     if (replayFile != nullptr) showReplay(replayFile, std::move(replay), level);
-    startRecording(level);
+    startRecording();
     runFrameLoop();
 }

@@ -1,5 +1,6 @@
 #include "game/ReplayPlayback.h"
 
+#include "game/StateHash.h"
 #include "game/TableState.h"
 #include "input/GameControls.h"
 
@@ -26,7 +27,6 @@ bool ReplayPlayback::begin(ReplayReader replay, const TableIdentity& table, cons
         return false;
     }
     reader.rewind();
-    level = &onLevel;
     game = &onGame;
     played = 0;
     return true;
@@ -39,8 +39,4 @@ bool ReplayPlayback::playFrame() {
     return true;
 }
 
-std::uint64_t ReplayPlayback::stateHashNow() const {
-    TableState now;
-    captureTable(*level, *game, now);
-    return stateHash(now);
-}
+std::uint64_t ReplayPlayback::stateHashNow() const { return stateHash(*game); }

@@ -42,7 +42,6 @@ public:
 
 private:
     ReplayReader reader;
-    const Level* level = nullptr;
     Game* game = nullptr;
     ReplayFrame current;
     std::uint32_t played = 0;

@@ -1,6 +1,8 @@
 #include "game/ReplayRecorder.h"
 
-void ReplayRecorder::frameStarts(const Level& level, const Game& game) { captureTable(level, game, frameStart); }
+#include "game/StateHash.h"
+
+void ReplayRecorder::frameStarts(const Game& game) { captureTable(game, frameStart); }
 
 void ReplayRecorder::framePlayed(const ReplayFrame& frame, const Game& game) {
     justEnded = false;
@@ -17,10 +19,8 @@ void ReplayRecorder::framePlayed(const ReplayFrame& frame, const Game& game) {
     justEnded = true;
 }
 
-std::string ReplayRecorder::replay(const Level& level, const Game& game) const {
+std::string ReplayRecorder::replay(const Game& game) const {
     if (firstFrame) return {};
-    TableState now;
-    captureTable(level, game, now);
     const Player& player = game.player();
-    return writer.file(gameStart, {player.score(), player.ballsLeft(), writer.frameCount(), stateHash(now)});
+    return writer.file(gameStart, {player.score(), player.ballsLeft(), writer.frameCount(), stateHash(game)});
 }

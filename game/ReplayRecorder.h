@@ -3,7 +3,7 @@
 // table's first frame, or the frame whose calls start a new game. It keeps the
 // table's state as each frame starts, so a game's replay begins with the state its
 // first frame started from; the game's own frames cost a few bytes a second. Owns
-// its writer and the states; the level and the game are the caller's.
+// its writer and the states; the game is the caller's.
 
 #include <string>
 
@@ -17,7 +17,7 @@ public:
     explicit ReplayRecorder(const TableIdentity& table) : identity(table) {}
 
     // Every frame, paused or not, before the player's input acts on it.
-    void frameStarts(const Level& level, const Game& game);
+    void frameStarts(const Game& game);
     // A frame of the game was played: its calls have acted and the table has stepped.
     // Frames after the game is over belong to no game until a new one starts.
     void framePlayed(const ReplayFrame& frame, const Game& game);
@@ -29,7 +29,7 @@ public:
 
     // The replay of the game recorded (so far, when it goes on), ending as the table
     // stands now. Empty before the table's first frame.
-    std::string replay(const Level& level, const Game& game) const;
+    std::string replay(const Game& game) const;
 
 private:
     TableIdentity identity;

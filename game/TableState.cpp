@@ -16,12 +16,13 @@ bool fitsFlippers(const TableState& state, const Level& level) {
 }
 }  // namespace
 
-void captureTable(const Level& level, const Game& game, TableState& into) {
-    into.ball = game.world().ball().state();
-    into.world = game.world().state();
-    captureFlipper(*level.leftFlipper, into.leftFlipper);
-    captureFlipper(*level.rightFlipper, into.rightFlipper);
-    into.launcher = level.launcher->state();
+void captureTable(const Game& game, TableState& into) {
+    const World& world = game.world();
+    into.ball = world.ball().state();
+    into.world = world.state();
+    captureFlipper(*world.leftFlipperMesh(), into.leftFlipper);
+    captureFlipper(*world.rightFlipperMesh(), into.rightFlipper);
+    into.launcher = world.launcherMesh()->state();
     game.copyRules(into.rules);
 }
 

@@ -5,8 +5,8 @@
 // each flipper's triangles stand, the launcher, and the rules. What only drawing
 // changes (a bumper's glow counts drawn frames; the HUD's top-score insertion) is no
 // part of it, so a table played headless and one played in the window agree.
-// Capturing and restoring are in TableState.cpp; the coding and the hash, which
-// replays and their fuzzer share, in TableStateCoding.cpp.
+// Capturing and restoring are in TableState.cpp; the coding, which replays, their
+// fuzzer and the state hash (game/StateHash.h) share, in TableStateCoding.cpp.
 
 #include <cstdint>
 #include <string>
@@ -34,9 +34,9 @@ struct TableState {
     Game::RulesState rules;
 };
 
-// Copies the table's state into `into`, reusing its room (no allocation once it has
-// held one state of this level).
-void captureTable(const Level& level, const Game& game, TableState& into);
+// Copies the state of the game's table into `into`, reusing its room (no allocation
+// once it has held one state of this level).
+void captureTable(const Game& game, TableState& into);
 
 // Puts the state into a game bound to the level; false, changing nothing, when the
 // state's flippers or missions do not fit the level's (a state of another table).
@@ -47,6 +47,3 @@ bool restoreTable(const TableState& state, const Level& level, Game& game);
 // of 0 to full power, no count beyond the bytes left) and shortens `in`.
 void appendTableState(std::string& out, const TableState& state);
 bool takeTableState(std::string_view& in, TableState& state);
-
-// FNV-1a over the state's bytes: equal exactly when every bit of the states is.
-std::uint64_t stateHash(const TableState& state);

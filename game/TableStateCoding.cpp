@@ -261,9 +261,3 @@ bool takeTableState(std::string_view& in, TableState& state) {
     return takeBall(in, state.ball) && takeWorld(in, state.world) && takeFlipper(in, state.leftFlipper) &&
            takeFlipper(in, state.rightFlipper) && takeLauncher(in, state.launcher) && takeRules(in, state.rules);
 }
-
-std::uint64_t stateHash(const TableState& state) {
-    std::string bytes;
-    appendTableState(bytes, state);
-    return fnv1a(bytes);
-}

@@ -128,7 +128,11 @@ TEST(ReplayFile, GivesBackEveryFrameItsStartAndItsEndBitForBit) {
     std::string problem;
     ASSERT_TRUE(reader.open(fileOf(frames), problem)) << problem;
     EXPECT_EQ(reader.start().table, kTable);
-    EXPECT_EQ(stateHash(reader.start().snapshot), stateHash(start().snapshot));
+    std::string stateRead;
+    std::string stateWritten;
+    appendTableState(stateRead, reader.start().snapshot);
+    appendTableState(stateWritten, start().snapshot);
+    EXPECT_EQ(stateRead, stateWritten);
     EXPECT_EQ(reader.end().score, kEnd.score);
     EXPECT_EQ(reader.end().ballsLeft, kEnd.ballsLeft);
     EXPECT_EQ(reader.end().frames, frames.size());

@@ -14,6 +14,7 @@
 #include "game/ReplayPlayback.h"
 #include "game/ReplayRecorder.h"
 #include "game/ReplayWriter.h"
+#include "game/StateHash.h"
 #include "game/TableState.h"
 #include "input/RecordingControls.h"
 #include "input/ScriptedInput.h"
@@ -110,7 +111,7 @@ protected:
 
     // One frame as the window's frame loop runs it.
     void playFrame(int frame, Bot& player) {
-        recorder->frameStarts(table.level(), table.game());
+        recorder->frameStarts(table.game());
         devices.keyboard.hold(player.keysAt(frame, table));
         devices.mouse.move(Bot::drags(frame) ? 3 : 0, Bot::drags(frame) ? -1 : 0, Bot::drags(frame));
         input.handleCommandKeys();
@@ -200,7 +201,7 @@ TEST_P(RecordedGames, EachLostGamePlaysBackToTheStateItEndedIn) {
         play(20 * 60 * kSecond, player, true);
         ASSERT_TRUE(recorder->gameJustEnded()) << "the game went on for twenty minutes";
         ASSERT_EQ(table.game().isExtended(), GetParam());
-        const std::string replay = recorder->replay(table.level(), table.game());
+        const std::string replay = recorder->replay(table.game());
         const ReplayEnd end = endOf(replay);
         EXPECT_EQ(end.score, table.game().player().score());
         EXPECT_GT(end.score, 0);
@@ -215,14 +216,14 @@ TEST_F(RecordedPlay, AGameStillGoingPlaysBackToWhereItStands) {
     Bot player(false);
     play(40 * kSecond, player);
     ASSERT_TRUE(recorder->isRecording());
-    const std::string replay = recorder->replay(table.level(), table.game());
+    const std::string replay = recorder->replay(table.game());
     expectSameEnd(playBack(replay, identity), endOf(replay));
 }
 
 TEST_F(RecordedPlay, AReplayOfAnotherTableIsRefused) {
     Bot player(false);
     play(5 * kSecond, player);
-    const std::string replay = recorder->replay(table.level(), table.game());
+    const std::string replay = recorder->replay(table.game());
     for (TableIdentity other : {TableIdentity{identity.levelFile ^ 1, identity.heightGrid},
                                 TableIdentity{identity.levelFile, identity.heightGrid ^ 1}}) {
         const PlayedBack back = playBack(replay, other);
@@ -236,12 +237,11 @@ TEST_F(RecordedPlay, AReplayOfAnotherTableIsRefused) {
 TEST_F(RecordedPlay, TenMinutesOfPlayAreAFewKilobytesAndPlayBackExactly) {
     constexpr int kTenMinutes = 10 * 60 * kSecond;
     Bot player(true);
-    captureTable(table.level(), table.game(), firstState);
+    captureTable(table.game(), firstState);
     play(kTenMinutes, player);
-    TableState now;
-    captureTable(table.level(), table.game(), now);
-    const std::string replay = everyFrame.file(
-        {identity, firstState}, {table.game().player().score(), table.game().player().ballsLeft(), 0, stateHash(now)});
+    const std::string replay = everyFrame.file({identity, firstState}, {table.game().player().score(),
+                                                                         table.game().player().ballsLeft(), 0,
+                                                                         stateHash(table.game())});
     std::printf("ten minutes of play: %zu bytes (%zu of them the table's state at the start)\n", replay.size(),
                 [&] {
                     std::string state;

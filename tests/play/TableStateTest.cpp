@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/ReplayCoding.h"
+#include "game/StateHash.h"
 #include "game/TableState.h"
 #include "input/GameControls.h"
 #include "play/PlayTable.h"
@@ -53,8 +54,7 @@ std::vector<Step> playOn(PlayTable& table, int firstFrame, bool extended) {
     TableState state;
     for (int frame = firstFrame; frame < firstFrame + kFramesCompared; ++frame) {
         const std::uint64_t path = pathHash(play(table, frame, extended));
-        captureTable(table.level(), table.game(), state);
-        steps.push_back({path, stateHash(state)});
+        steps.push_back({path, stateHash(table.game())});
     }
     return steps;
 }
@@ -69,12 +69,12 @@ TEST_P(TableStateOfAGame, PutIntoAFreshTableItPlaysOnBitForBitAsTheTableItWasTak
     {
         PlayTable table;
         for (int frame = 0; frame < kFramesBeforeTheSnapshot; ++frame) play(table, frame, extended);
-        captureTable(table.level(), table.game(), snapshot);
+        captureTable(table.game(), snapshot);
         original = playOn(table, kFramesBeforeTheSnapshot, extended);
     }
     PlayTable fresh;
     TableState untouched;
-    captureTable(fresh.level(), fresh.game(), untouched);
+    captureTable(fresh.game(), untouched);
     // The snapshot is worth comparing: play has moved a flipper's triangles and scored.
     ASSERT_NE(snapshot.rightFlipper.corners, untouched.rightFlipper.corners);
     ASSERT_NE(snapshot.rules.score, 0);
@@ -93,14 +93,13 @@ INSTANTIATE_TEST_SUITE_P(ClassicAndExtended, TableStateOfAGame, ::testing::Value
 TEST(TableState, IsRefusedByATableWhoseFlippersOrMissionsItDoesNotFit) {
     PlayTable table;
     TableState state;
-    captureTable(table.level(), table.game(), state);
-    const std::uint64_t before = stateHash(state);
+    captureTable(table.game(), state);
+    const std::uint64_t before = stateHash(table.game());
     TableState otherFlipper = state;
     otherFlipper.rightFlipper.corners.pop_back();
     TableState otherMissions = state;
     otherMissions.rules.targetHits.push_back(0);
     EXPECT_FALSE(restoreTable(otherFlipper, table.level(), table.game()));
     EXPECT_FALSE(restoreTable(otherMissions, table.level(), table.game()));
-    captureTable(table.level(), table.game(), state);
-    EXPECT_EQ(stateHash(state), before);
+    EXPECT_EQ(stateHash(table.game()), before);
 }

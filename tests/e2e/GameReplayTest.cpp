@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -124,17 +123,22 @@ TEST_F(GameReplay, AGamePlayedWithRealKeysEndsAlikeShownInTheWindowAndPlayedHead
 
     const CommandResult headless = checkReplay(folder.path(), kLastGame);
     EXPECT_EQ(headless.status, 0) << headless.output;
-    std::smatch end;
-    const std::regex ended("score (-?[0-9]+), balls ([0-9]+), frames ([0-9]+); the state hash ([0-9a-f]+) matches");
-    ASSERT_TRUE(std::regex_search(headless.output, end, ended)) << headless.output;
-    EXPECT_GT(std::stoi(end[3]), 5 * 30) << "a game of several seconds";
+    int score = 0;
+    int balls = 0;
+    int frames = 0;
+    const std::size_t ended = headless.output.find(": score ");
+    ASSERT_NE(ended, std::string::npos) << headless.output;
+    ASSERT_EQ(std::sscanf(headless.output.c_str() + ended, ": score %d, balls %d, frames %d", &score, &balls, &frames), 3)
+        << headless.output;
+    EXPECT_NE(headless.output.find("matches the recorded one"), std::string::npos) << headless.output;
+    EXPECT_GT(frames, 5 * 30) << "a game of several seconds";
     // Every tap was seen: the tap latch held each one down for a frame of its own.
     EXPECT_GE(leftFlipperPresses(checkReplay(folder.path(), kLastGame, "--trace").output), kFlipperTaps);
 
     const Shown shown = show(folder.path(), kLastGame);
     EXPECT_EQ(shown.status, std::optional<int>(0)) << shown.output;
     EXPECT_NE(shown.output.find("Replay started: replays/last.replay\n"), std::string::npos) << shown.output;
-    const std::string endLine = "Replay ended: score " + end[1].str() + ", frames " + end[3].str() + "\n";
+    const std::string endLine = "Replay ended: score " + std::to_string(score) + ", frames " + std::to_string(frames) + "\n";
     EXPECT_NE(shown.output.find(endLine), std::string::npos) << shown.output;
     EXPECT_EQ(shown.output.find("not the one recorded"), std::string::npos) << shown.output;
     // The replayed game met the table as the played one did.

@@ -60,7 +60,7 @@ const char* checkUsage() {
            "  --balls N           balls per policy (default 2000)\n"
            "  --policies LIST     comma-separated from none, random, aim (default all three)\n"
            "  --seed S            ball n of a policy plays from seed S + n (default 1)\n"
-           "  --threads N         worker processes (default: one per core)\n"
+           "  --threads N         threads that play the balls (default: one per core)\n"
            "  --launch LOW,HIGH   launch speeds drawn from this range, units/s (default 5,50)\n"
            "  --ball-seconds S    a ball still in play after S seconds of play is given up (default 120)\n"
            "  --slow-step-ms MS   a step taking more CPU time than this is a fault; 0: off (default 1)\n"
@@ -111,38 +111,40 @@ std::string takeOption(int code, const char* value, CheckOptions& options) {
     switch (code) {
     case kJson: options.json = true; return {};
     case kTrace: options.trace = true; return {};
-    case kNoFlipperProbes: options.flipperProbes = false; return {};
+    case kNoFlipperProbes: options.plan.flipperProbes = false; return {};
     case kBalls:
         if (!parseInt(value, 0, kMostBalls, number)) return "is not a count from 0 to 10000000";
-        options.ballsPerPolicy = static_cast<int>(number);
+        options.plan.ballsPerPolicy = static_cast<int>(number);
         return {};
     case kThreads:
         if (!parseInt(value, 1, kMostWorkers, number)) return "is not a count from 1 to 1024";
-        options.workers = static_cast<int>(number);
+        options.plan.threads = static_cast<int>(number);
         return {};
     case kSeed:
         if (!parseInt(value, 0, 4294967295L, number)) return "is not a number from 0 to 4294967295";
-        options.seed = static_cast<std::uint32_t>(number);
+        options.plan.seed = static_cast<std::uint32_t>(number);
         return {};
     case kPolicies:
-        if (!parsePolicies(value, options.policies)) return "is not a list of none, random, aim";
+        if (!parsePolicies(value, options.plan.policies)) return "is not a list of none, random, aim";
         return {};
     case kLaunch:
-        if (!parsePair(value, 0.0f, kFastestLaunch, options.launchLow, options.launchHigh) ||
-            options.launchLow > options.launchHigh) {
+        if (!parsePair(value, 0.0f, kFastestLaunch, options.plan.launchLow, options.plan.launchHigh) ||
+            options.plan.launchLow > options.plan.launchHigh) {
             return "is not LOW,HIGH with 0 <= LOW <= HIGH <= 1000";
         }
         return {};
     case kBallSeconds:
-        if (!parseFloat(value, 1.0f, kLongestBall, options.ballSeconds)) return "is not from 1 to 3600";
+        if (!parseFloat(value, 1.0f, kLongestBall, options.plan.ballSeconds)) return "is not from 1 to 3600";
         return {};
     case kSlowStepMs:
-        if (!parseFloat(value, 0.0f, 1000.0f, options.slowStepMs)) return "is not from 0 to 1000";
+        if (!parseFloat(value, 0.0f, 1000.0f, options.plan.slowStepMs)) return "is not from 0 to 1000";
         return {};
-    case kInlane:
-        if (!parsePair(value, -kTableReach, kTableReach, options.inlaneX, options.inlaneZ)) return "is not X,Z";
-        options.inlaneGiven = true;
+    case kInlane: {
+        float x = 0.0f, z = 0.0f;
+        if (!parsePair(value, -kTableReach, kTableReach, x, z)) return "is not X,Z";
+        options.plan.inlane = Vector3{x, 0.0f, z};
         return {};
+    }
     case kPicture: options.picture = std::strcmp(value, "none") == 0 ? "" : value; return {};
     case kFaultsShown:
         if (!parseInt(value, 0, kMostBalls, number)) return "is not a count";
@@ -209,13 +211,13 @@ bool parseCheckOptions(int argc, char** argv, CheckOptions& options, std::string
         }
     }
     for (int i = optind; i < argc; ++i) {
-        if (!options.levelFile.empty()) {
+        if (!options.plan.levelFile.empty()) {
             error = std::string("one level file only: ") + argv[i];
             return false;
         }
-        options.levelFile = argv[i];
+        options.plan.levelFile = argv[i];
     }
-    if (options.levelFile.empty()) {
+    if (options.plan.levelFile.empty()) {
         error = "no level file given (see --help)";
         return false;
     }

@@ -127,6 +127,23 @@ TEST(TableCheck, ABallThatStaysAtRestAgainstALoweredFlipperIsAFault) {
     EXPECT_EQ(std::count(right.end() - 3, right.end(), false), 3);
 }
 
+TEST(TableCheck, ADrainCountsWhereTheBallLeftPlayNotWhereItMetTheHole) {
+    ScopedTempDir folder;
+    folder.write("outlane.txt", fixtureTableText(FixtureFault::leftOutlaneOnly));
+    CheckPlan plan = quickPlan(folder, "outlane.txt", 40);
+    plan.policies = {PolicyKind::none};
+    plan.flipperProbes = false;
+    const CheckReport report = checked(plan);
+    EXPECT_EQ(report.faultCount(), 0);
+    // Every ball meets the hole between the flippers, and every one left play by the lane.
+    ASSERT_EQ(report.records.size(), 40u);
+    for (const BallRecord& ball : report.records) {
+        EXPECT_EQ(ball.ending, Ending::drained) << ball.seed;
+        EXPECT_EQ(ball.region, DrainRegion::leftOutlane) << ball.seed;
+    }
+    EXPECT_NE(printed(report).find("\"outlanePercent\": 100.00"), std::string::npos);
+}
+
 TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightThreads) {
     ScopedTempDir folder;
     copyShippedTable(folder.path());

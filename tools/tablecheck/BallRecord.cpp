@@ -15,7 +15,6 @@ const char* endingName(Ending ending) {
 }
 
 const char* regionName(DrainRegion region) {
-    static const char* const names[kDrainRegions] = {"left outlane", "under the left arm", "between the tips",
-                                                     "under the right arm", "right outlane"};
+    static const char* const names[kDrainRegions] = {"left outlane", "centre", "right outlane"};
     return names[static_cast<int>(region)];
 }

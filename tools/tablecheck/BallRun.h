@@ -20,6 +20,3 @@ struct BallPlan {
 // Every step goes on the check's trace, if it has one. density: where the ball was,
 // every step after its first launch.
 BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& plan, DensityGrid& density);
-
-// Which way out a drain went, from where the ball passed the flippers' line.
-DrainRegion drainRegion(const Level& level, float x);

@@ -20,7 +20,7 @@ struct CheckPlan {
     int threads = 0;             ///< 0: one per core
     float launchLow = 5.0f;      ///< launch speeds drawn from [low, high] (units/s)
     float launchHigh = 50.0f;
-    float ballSeconds = 120.0f;  ///< a ball still in play after this is given up
+    float ballSeconds = 300.0f;  ///< a ball still in play after this long is given up
     float slowStepMs = 1.0f;     ///< CPU time a step may take; 0 turns the check off
     bool flipperProbes = true;   ///< the cradle test, the aim maps and the rest test
     std::optional<Vector3> inlane;  ///< where the left inlane roll starts; none: above the left pivot

@@ -112,6 +112,7 @@ bool checkTable(const CheckPlan& check, CheckReport& report, std::string& error)
     report.level = check.levelFile;
     report.seed = check.seed;
     report.ballsPerPolicy = check.ballsPerPolicy;
+    report.ballSeconds = check.ballSeconds;
     for (PolicyKind kind : check.policies) report.policies.push_back(policyName(kind));
     for (const auto& mesh : table.level().meshes) report.meshNames.push_back(mesh->name());
     const std::unique_ptr<Mission> mission = makeTableMission();

@@ -134,7 +134,7 @@ void putExtended(std::string& out, const ExtendedState& rules) {
     putCount(out, static_cast<std::uint32_t>(rules.shots.touched.size()));
     for (const char touched : rules.shots.touched) out.push_back(touched != 0 ? 1 : 0);
     out.push_back(static_cast<char>(bit(rules.shots.inBand[0], 0x01) | bit(rules.shots.inBand[1], 0x02) |
-                                    bit(rules.shots.inBand[2], 0x04) | bit(rules.shots.inRightShot, 0x08)));
+                                    bit(rules.shots.inBand[2], 0x04) | bit(rules.shots.inBumperLane, 0x08)));
     const ExtendedProgress& progress = rules.progress;
     putCount(out, static_cast<std::uint32_t>(progress.multiplier));
     out.push_back(static_cast<char>(progress.extraBallLit ? 1 : 0));
@@ -186,7 +186,7 @@ bool takeShots(std::string_view& in, TableShots::State& shots) {
     std::uint8_t inside = 0;
     if (!takeFlags(in, 0x0f, inside)) return false;
     for (std::size_t band = 0; band < shots.inBand.size(); ++band) shots.inBand[band] = (inside & (1u << band)) != 0;
-    shots.inRightShot = (inside & 0x08) != 0;
+    shots.inBumperLane = (inside & 0x08) != 0;
     return true;
 }
 

@@ -245,7 +245,7 @@ TEST(ReplayFile, RefusesValuesTheGameCouldNotHaveRecordedEvenWithAGoodChecksum) 
         withStart([](TableState& s) { s.world.rightAngle = std::numeric_limits<float>::quiet_NaN(); }),
         withStart([](TableState& s) { s.launcher.launchPower = 51.0f; }),
         withStart([](TableState& s) { s.rules.ballsLeft = -1; }),
-        withStart([](TableState& s) { s.rules.extended.chain.current = 5; }),
+        withStart([](TableState& s) { s.rules.extended.chain.current = MissionChain::length(); }),
         withStart([](TableState& s) { s.rules.extended.chain.round = 0; }),
         withStart([](TableState& s) { s.rules.extended.progress.multiplier = 0; }),
         withStart([](TableState& s) { s.rules.extended.progress.lastAward = ExtendedRules::kAwardKinds; }),

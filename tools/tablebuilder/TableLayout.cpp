@@ -8,6 +8,7 @@
 #include "tools/tablebuilder/RampBuilder.h"
 #include "tools/tablebuilder/Table.h"
 #include "table/TableFrame.h"
+#include "tools/tablebuilder/TableInserts.h"
 
 namespace {
 namespace frame = table_frame;
@@ -702,5 +703,6 @@ Table buildTable() {
     table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));
     table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
     table.meshes.push_back(centrePost());
+    addInserts(table);
     return table;
 }

@@ -25,7 +25,10 @@ void drawMeshDirectly(const Mesh& mesh, const float emission[4]) {
     const bool bumper = dynamic_cast<const BumperMesh*>(&mesh) != nullptr;
     if (bumper) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
     setMeshMaterial(mesh);
+    const int texture = mesh.material() != nullptr ? mesh.material()->textureId : -1;
+    if (texture >= 0) mesh.showTextureOnBox(texture);
     for (int i = 0; i < mesh.triangleCount(); ++i) mesh.triangle(i).draw();
+    if (texture >= 0) Mesh::endTexture();
     if (bumper) glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
 }
 

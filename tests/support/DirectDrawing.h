@@ -1,7 +1,7 @@
 #pragma once
 // A mesh drawn as it was before display lists, the reference its compiled drawing is
-// held to: its material (or white), then one begin/end block per triangle. The ball
-// likewise, its sphere sent straight away.
+// held to: its material (or white) and its texture, then one begin/end block per
+// triangle. The ball likewise, its sphere sent straight away.
 
 class Ball;
 class Mesh;

@@ -51,6 +51,7 @@ void Game::bindLevel(const Level& level) {
     launcher = level.launcher;
     sounds.bindLevel(level);
     extended.bindLevel(level);
+    tableLamps.bindLevel(level);
 }
 
 void Game::applyStep(const StepResult& result) {
@@ -104,6 +105,8 @@ void Game::scoreTargets(const StepResult& result) {
 void Game::draw(const HudInput& input) {
     drawHud(input);
     theWorld->draw(!over);
+    tableLamps.follow(*this);
+    tableLamps.draw();
 }
 
 void Game::holeHit() {

@@ -15,6 +15,7 @@
 #include "game/GameSounds.h"
 #include "game/Mission.h"
 #include "game/Player.h"
+#include "game/TableLamps.h"
 #include "game/TopScoreFile.h"
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
@@ -48,7 +49,8 @@ public:
     void update(float dt);
     // The rules on one step's path: layer boxes, targets, points, mission completion.
     void applyStep(const StepResult& result);
-    // The HUD, then the world (the ball only while the game is not over).
+    // The HUD, then the world (the ball only while the game is not over), then the
+    // lamps lit.
     void draw(const HudInput& input);
     // The HUD (in hud/Hud.cpp, with the pause banner).
     void drawHud(const HudInput& input);
@@ -101,6 +103,7 @@ public:
     ExtendedLamps extendedLamps() const { return extendedGame && !over ? extended.lamps() : ExtendedLamps(); }
     Mission* currentMission() const { return current; }
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
+    const TableLamps& lamps() const { return tableLamps; }
 
 private:
     void switchLayers(const StepResult& result);
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<World> theWorld;
     const LauncherMesh* launcher = nullptr;   ///< the bound level's
     GameSounds sounds;
+    TableLamps tableLamps;
     BitmapFont font;
     bool over = false;
     TopScoreFile classicScores{"hiscores.txt"};

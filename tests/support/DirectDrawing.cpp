@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "physics/Ball.h"
+#include "physics/ChromeReflection.h"
 #include "physics/SolidSphere.h"
 #include "table/MeshKinds.h"
 
@@ -35,13 +36,15 @@ void drawMeshDirectly(const Mesh& mesh, const float emission[4]) {
 void drawBallDirectly(const Ball& ball) {
     const float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glEnable(GL_COLOR_MATERIAL);
-    glColor3f(0.4f, 0.4f, 0.4f);
+    glColor3f(0.9f, 0.9f, 0.9f);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 15.0f);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 60.0f);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
+    beginChromeReflection();
     glPushMatrix();
     glTranslatef(ball.position().x, ball.position().y, ball.position().z);
     drawSolidSphere(ball.radius(), 20, 20);
     glPopMatrix();
+    endChromeReflection();
     glDisable(GL_COLOR_MATERIAL);
 }

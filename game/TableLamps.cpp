@@ -34,6 +34,17 @@ constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 // The mission's targets in order, and the lamp each lights.
 constexpr Lamp kMissionLamps[] = {Lamp::band1, Lamp::band2, Lamp::band3, Lamp::standupTarget};
+// The extended game's shots that have a lamp, and the lamp.
+constexpr struct {
+    Shot shot;
+    Lamp lamp;
+} kShotLamps[] = {{Shot::band1, Lamp::band1},          {Shot::band2, Lamp::band2},
+                  {Shot::band3, Lamp::band3},          {Shot::popBumper, Lamp::popBumpers},
+                  {Shot::slingshot, Lamp::slingshots}, {Shot::standupTarget, Lamp::standupTarget},
+                  {Shot::rampRide, Lamp::rampRide}};
+constexpr Lamp kMultiplierLamps[] = {Lamp::multiplier2, Lamp::multiplier3, Lamp::multiplier4, Lamp::multiplier5};
+constexpr Lamp kChainLamps[] = {Lamp::mission1, Lamp::mission2, Lamp::mission3, Lamp::mission4, Lamp::mission5};
+constexpr int kChainFlashFrames = 45;  // a second and a half of the mission row flashing
 
 bool blinkOn(int frame) { return frame % kBlinkFrames < kBlinkFrames / 2; }
 bool flashOn(int frame) { return frame / kFlashHalfFrames % 2 == 0; }
@@ -109,7 +120,32 @@ void TableLamps::bindLevel(const Level& level) {
 void TableLamps::follow(const Game& game) {
     ++frame;
     levels.fill(0.0f);
-    followClassicMission(game);
+    const ExtendedLamps extended = game.extendedLamps();
+    if (extended.playing) {
+        followExtendedGame(extended);
+    } else {
+        lastChainPlace = 0;
+        followClassicMission(game);
+    }
+}
+
+void TableLamps::followExtendedGame(const ExtendedLamps& extended) {
+    for (const auto& shotLamp : kShotLamps) light(shotLamp.lamp, extended.shotLit[shotIndex(shotLamp.shot)] && blinkOn(frame));
+    light(Lamp::extraBall, extended.extraBallLit);
+    light(Lamp::shootAgain, extended.ballSaveOn);
+    for (std::size_t k = 0; k < std::size(kMultiplierLamps); ++k) {
+        light(kMultiplierLamps[k], extended.multiplier >= static_cast<int>(k) + 2);
+    }
+    // A new mission or round flashes the row; the first follow of a game does not.
+    const int chainPlace = extended.round * 100 + extended.mission;
+    if (lastChainPlace != 0 && chainPlace != lastChainPlace) chainFlashEnd = frame + kChainFlashFrames;
+    lastChainPlace = chainPlace;
+    for (std::size_t k = 0; k < std::size(kChainLamps); ++k) {
+        const int place = static_cast<int>(k) + 1;
+        bool on = place < extended.mission || (place == extended.mission && blinkOn(frame));
+        if (frame < chainFlashEnd) on = flashOn(frame);
+        light(kChainLamps[k], on);
+    }
 }
 
 void TableLamps::followClassicMission(const Game& game) {
@@ -129,7 +165,7 @@ void TableLamps::followClassicMission(const Game& game) {
         } else if (shown->isComplete()) {
             on = frame >= flashEnd || flashOn(frame);
         }
-        levels[static_cast<std::size_t>(kMissionLamps[k])] = on ? 1.0f : 0.0f;
+        light(kMissionLamps[k], on);
     }
 }
 

@@ -3,7 +3,12 @@
 // each frame and drawn over the table. In the classic game each of the mission's four
 // targets lights once it is hit, and the unlit ones blink while the mission is
 // current; when the mission is completed they all flash for three seconds and then
-// stay lit until a new game. A lit lamp's glass glows in its material's glow colour
+// stay lit until a new game. In the extended game (game/ExtendedLamps.h) the shots
+// that count towards the current mission blink where the ball must go, the mission
+// row shows the missions done (lit), the current one (blinking) and those to come
+// (dark), and flashes when a mission changes; the multiplier row lights up to the
+// multiplier, "extra ball" while a ramp ride collects one and "shoot again" while a
+// lost ball is given back. A lit lamp's glass glows in its material's glow colour
 // inside a soft halo; an unlit one is the table's own mesh, dark glass.
 // Time counts in drawn frames, so a paused game still blinks. The lamps point into
 // the level's meshes, which the level owns; a level without lamp meshes has none.
@@ -11,6 +16,7 @@
 #include <array>
 #include <vector>
 
+#include "game/ExtendedLamps.h"
 #include "table/LampMeshes.h"
 #include "table/Level.h"
 
@@ -40,6 +46,8 @@ private:
         float radius;    ///< half its larger side
     };
     void followClassicMission(const Game& game);
+    void followExtendedGame(const ExtendedLamps& extended);
+    void light(Lamp lamp, bool on) { levels[static_cast<std::size_t>(lamp)] = on ? 1.0f : 0.0f; }
     void drawGlass() const;
     void drawHalos() const;
 
@@ -49,4 +57,6 @@ private:
     int frame = 0;                           ///< frames followed
     const Mission* lastMission = nullptr;    ///< the current mission at the last follow
     int flashEnd = -1;                       ///< the frame the completed mission's flashing ends
+    int lastChainPlace = 0;                  ///< the extended game's mission and round at the last follow
+    int chainFlashEnd = -1;                  ///< the frame the mission row's flashing ends
 };

@@ -1,7 +1,8 @@
 // The playfield's lamps follow the classic mission on the shipped table: a target hit
 // lights its insert, read back from the drawn frame; the unlit ones blink while the
 // mission is current; a completed mission flashes them all, then leaves them lit
-// until a new game.
+// until a new game. In the extended game the shots of the current mission blink and
+// the mission row shows where the chain is.
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -58,6 +59,15 @@ int shownBrightness(Game& game, const WindowPlace& place) {
     return std::max({pixel.r, pixel.g, pixel.b});
 }
 
+// A lamp's brightness frame by frame: off in some frames and fully lit in others.
+bool blinks(const std::vector<float>& levels) {
+    return std::count(levels.begin(), levels.end(), 0.0f) > 0 && std::count(levels.begin(), levels.end(), 1.0f) > 0;
+}
+
+bool steady(const std::vector<float>& levels) {
+    return std::all_of(levels.begin(), levels.end(), [](float level) { return level == 1.0f; });
+}
+
 class TableLampsTest : public ::testing::Test {
 protected:
     void SetUp() override { ensureGlContext(); }
@@ -95,12 +105,6 @@ TEST_F(TableLampsTest, AHitTargetLightsItsInsertInTheDrawnFrame) {
 }
 
 TEST_F(TableLampsTest, UnhitTargetsBlinkHitOnesStayLitAndACompletedMissionFlashesThenStays) {
-    const auto blinks = [](const std::vector<float>& levels) {
-        return std::count(levels.begin(), levels.end(), 0.0f) > 0 && std::count(levels.begin(), levels.end(), 1.0f) > 0;
-    };
-    const auto steady = [](const std::vector<float>& levels) {
-        return std::all_of(levels.begin(), levels.end(), [](float level) { return level == 1.0f; });
-    };
     EXPECT_TRUE(blinks(overFrames(Lamp::band2)));
     EXPECT_TRUE(blinks(overFrames(Lamp::standupTarget)));
     EXPECT_EQ(overFrames(Lamp::shootAgain), std::vector<float>(20, 0.0f)) << "no lamp of the classic game";
@@ -120,6 +124,22 @@ TEST_F(TableLampsTest, UnhitTargetsBlinkHitOnesStayLitAndACompletedMissionFlashe
 
     table.game().newGame();
     EXPECT_TRUE(blinks(overFrames(Lamp::band1)));
+}
+
+TEST_F(TableLampsTest, TheExtendedGameBlinksItsMissionsShotsAndShowsItsPlaceInTheChain) {
+    const std::vector<float> dark(20, 0.0f);
+    table.game().newExtendedGame();
+    // The first mission is the classic one: its bands and the standup target count.
+    EXPECT_TRUE(blinks(overFrames(Lamp::band1)));
+    EXPECT_TRUE(blinks(overFrames(Lamp::standupTarget)));
+    EXPECT_TRUE(blinks(overFrames(Lamp::mission1)));
+    EXPECT_EQ(overFrames(Lamp::mission2), dark);
+    EXPECT_EQ(overFrames(Lamp::rampRide), dark) << "the ramp does not count in the first mission";
+    EXPECT_EQ(overFrames(Lamp::multiplier2), dark);
+
+    table.game().applyStep(crossingOf(kBandMiddles[0]));
+    EXPECT_EQ(overFrames(Lamp::band1), dark) << "a shot done no longer asks to be made";
+    EXPECT_TRUE(blinks(overFrames(Lamp::band2)));
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ void Mesh::draw() {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, meshMaterial->ambient);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, meshMaterial->diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, meshMaterial->specular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, meshMaterial->shininess());
     if (texture < 0) {
         drawTriangles();
         return;

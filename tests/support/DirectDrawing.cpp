@@ -16,6 +16,7 @@ void setMeshMaterial(const Mesh& mesh) {
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material->ambient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material->diffuse);
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material->specular);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material->shininess());
     } else {
         glColor3f(1.0f, 1.0f, 1.0f);
     }

@@ -8,6 +8,7 @@
 #include "tools/tablebuilder/RampBuilder.h"
 #include "tools/tablebuilder/Table.h"
 #include "table/TableFrame.h"
+#include "tools/tablebuilder/TableFinishes.h"
 #include "tools/tablebuilder/TableInserts.h"
 
 namespace {
@@ -703,6 +704,7 @@ Table buildTable() {
     table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));
     table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
     table.meshes.push_back(centrePost());
+    giveFinishes(table);
     addInserts(table);
     return table;
 }

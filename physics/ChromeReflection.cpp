@@ -16,9 +16,9 @@ constexpr int kTexels = 128;  // across the sphere map
 // The room, by how far up (y of the reflected ray, -1 to 1) a direction looks.
 constexpr Colour kZenith{1.0f, 1.0f, 1.0f};
 constexpr Colour kSkyLow{0.55f, 0.62f, 0.75f};
-constexpr Colour kHorizon{0.08f, 0.08f, 0.12f};
-constexpr Colour kFloorNear{0.10f, 0.16f, 0.45f};
-constexpr Colour kFloorFar{0.03f, 0.05f, 0.18f};
+constexpr Colour kHorizon{0.3f, 0.3f, 0.36f};
+constexpr Colour kFloorNear{0.45f, 0.55f, 0.85f};
+constexpr Colour kFloorFar{0.22f, 0.26f, 0.55f};
 constexpr float kHorizonBand = 0.12f;  // half its width in y
 // Two windows up to the left and the right, whose bright panes the ball shows as
 // highlights: x from, x to and y from, y to of the reflected ray.

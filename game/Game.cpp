@@ -104,8 +104,8 @@ void Game::scoreTargets(const StepResult& result) {
 
 void Game::draw(const HudInput& input) {
     drawHud(input);
-    theWorld->draw(!over);
     tableLamps.follow(*this);
+    theWorld->draw(!over);
     tableLamps.draw();
 }
 

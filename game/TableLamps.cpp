@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "game/Game.h"
+#include "table/MeshKinds.h"
 #include "table/Texture.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr int kFlashFrames = 90;
 constexpr float kHaloReach = 2.6f;
 constexpr float kHaloStrength = 0.75f;
 constexpr int kHaloTexels = 64;
+// A kicking bumper's flash spans this many times its cap.
+constexpr float kCapFlashReach = 1.8f;
 // The lit glass and its halo are drawn over the dark glass and the floor, pulled
 // towards the eye by this much of the depth buffer (factor, units).
 constexpr float kOverlayOffsetFactor = -1.0f;
@@ -98,7 +101,14 @@ void TableLamps::bindLevel(const Level& level) {
     lampMeshes.fill(nullptr);
     levels.fill(0.0f);
     glasses.clear();
+    caps.clear();
     for (const std::unique_ptr<Mesh>& mesh : level.meshes) {
+        if (const auto* bumper = dynamic_cast<const BumperMesh*>(mesh.get())) {
+            const Vector3& low = bumper->boxMin();
+            const Vector3& high = bumper->boxMax();
+            caps.push_back({bumper, (low.x + high.x) / 2.0f, high.y, (low.z + high.z) / 2.0f,
+                            std::max(high.x - low.x, high.z - low.z) / 2.0f, false});
+        }
         for (int k = 0; k < kLampCount; ++k) {
             if (mesh->name() != kLampMeshNames[static_cast<std::size_t>(k)]) continue;
             lampMeshes[static_cast<std::size_t>(k)] = mesh.get();
@@ -120,6 +130,7 @@ void TableLamps::bindLevel(const Level& level) {
 void TableLamps::follow(const Game& game) {
     ++frame;
     levels.fill(0.0f);
+    for (Cap& cap : caps) cap.lit = cap.bumper->isLit() && cap.bumper->material() != nullptr;
     const ExtendedLamps extended = game.extendedLamps();
     if (extended.playing) {
         followExtendedGame(extended);
@@ -210,16 +221,24 @@ void TableLamps::drawHalos() const {
         if (level <= 0.0f || mesh->material() == nullptr) continue;
         const float* glow = mesh->material()->glow;
         glColor4f(glow[0], glow[1], glow[2], kHaloStrength * level);
-        const float reach = kHaloReach * glass.radius;
-        const float y = glass.y + kHaloLift;
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(glass.x - reach, y, glass.z + reach);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(glass.x + reach, y, glass.z + reach);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(glass.x + reach, y, glass.z - reach);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(glass.x - reach, y, glass.z - reach);
+        sendHalo(glass.x, glass.y + kHaloLift, glass.z, kHaloReach * glass.radius);
+    }
+    for (const Cap& cap : caps) {
+        if (!cap.lit) continue;
+        const float* glow = cap.bumper->material()->glow;
+        glColor4f(glow[0], glow[1], glow[2], kHaloStrength);
+        sendHalo(cap.x, cap.y + kHaloLift, cap.z, kCapFlashReach * cap.radius);
     }
     glEnd();
+}
+
+void TableLamps::sendHalo(float x, float y, float z, float reach) {
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(x - reach, y, z + reach);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(x + reach, y, z + reach);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(x + reach, y, z - reach);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(x - reach, y, z - reach);
 }

@@ -9,7 +9,8 @@
 // (dark), and flashes when a mission changes; the multiplier row lights up to the
 // multiplier, "extra ball" while a ramp ride collects one and "shoot again" while a
 // lost ball is given back. A lit lamp's glass glows in its material's glow colour
-// inside a soft halo; an unlit one is the table's own mesh, dark glass.
+// inside a soft halo; an unlit one is the table's own mesh, dark glass. A bumper
+// (pop bumper or slingshot) that glows after a kick flashes a halo over its cap too.
 // Time counts in drawn frames, so a paused game still blinks. The lamps point into
 // the level's meshes, which the level owns; a level without lamp meshes has none.
 
@@ -27,7 +28,8 @@ class TableLamps {
 public:
     // Finds the level's lamp meshes by name.
     void bindLevel(const Level& level);
-    // One frame: how bright each lamp is now.
+    // One frame: how bright each lamp is now. Before the table is drawn: a bumper's
+    // glow counts down as it is drawn.
     void follow(const Game& game);
     // The lit lamps, over the drawn table.
     void draw() const;
@@ -50,10 +52,19 @@ private:
     void light(Lamp lamp, bool on) { levels[static_cast<std::size_t>(lamp)] = on ? 1.0f : 0.0f; }
     void drawGlass() const;
     void drawHalos() const;
+    static void sendHalo(float x, float y, float z, float reach);
 
     std::array<Mesh*, kLampCount> lampMeshes{};
     std::array<float, kLampCount> levels{};
     std::vector<Glass> glasses;
+    // A bumper's cap, where its flash shows: the bumper, its middle and reach.
+    struct Cap {
+        const BumperMesh* bumper;
+        float x, y, z;
+        float radius;
+        bool lit;
+    };
+    std::vector<Cap> caps;
     int frame = 0;                           ///< frames followed
     const Mission* lastMission = nullptr;    ///< the current mission at the last follow
     int flashEnd = -1;                       ///< the frame the completed mission's flashing ends

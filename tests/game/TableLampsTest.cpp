@@ -14,6 +14,7 @@
 #include "play/PlayTable.h"
 #include "support/GameView.h"
 #include "support/GlContext.h"
+#include "table/MeshKinds.h"
 
 namespace {
 
@@ -31,15 +32,11 @@ StepResult standupHit() {
     return result;
 }
 
-// Where the middle of the lamp's first piece of glass shows in the drawn frame.
+// Where a point of the table shows in the drawn frame.
 struct WindowPlace {
     int x, y;
 };
-WindowPlace placeOnScreen(const Mesh& lamp) {
-    const Triangle& first = lamp.triangle(0);
-    Vector3 middle;
-    for (const Vector3& corner : first.corners) middle += corner;
-    middle = middle * (1.0f / 3.0f);
+WindowPlace placeOnScreen(const Vector3& middle) {
     GLdouble modelView[16], projection[16];
     GLint viewport[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
@@ -48,6 +45,13 @@ WindowPlace placeOnScreen(const Mesh& lamp) {
     GLdouble x = 0, y = 0, z = 0;
     gluProject(middle.x, middle.y, middle.z, modelView, projection, viewport, &x, &y, &z);
     return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+// Where the middle of the lamp's first piece of glass shows.
+WindowPlace placeOnScreen(const Mesh& lamp) {
+    Vector3 middle;
+    for (const Vector3& corner : lamp.triangle(0).corners) middle += corner;
+    return placeOnScreen(middle * (1.0f / 3.0f));
 }
 
 // How bright the lamp's glass shows in one drawn frame of the game: its brightest channel.
@@ -102,6 +106,23 @@ TEST_F(TableLampsTest, AHitTargetLightsItsInsertInTheDrawnFrame) {
     for (int frame = 0; frame < 20; ++frame) {
         EXPECT_GE(shownBrightness(table.game(), place), brightest - 10) << "frame " << frame << " after the hit";
     }
+}
+
+TEST_F(TableLampsTest, AKickedPopBumperFlashesOverItsCap) {
+    const GameView view;
+    BumperMesh* bumper = nullptr;
+    for (const std::unique_ptr<Mesh>& mesh : table.level().meshes) {
+        if (mesh->name().starts_with("PopBumper")) bumper = dynamic_cast<BumperMesh*>(mesh.get());
+    }
+    ASSERT_NE(bumper, nullptr);
+    // Just beside the cap's edge, seen from the player's end: the flash's halo.
+    const Vector3 beside{(bumper->boxMin().x + bumper->boxMax().x) / 2.0f, bumper->boxMax().y,
+                         bumper->boxMax().z + 0.1f};
+    const WindowPlace place = placeOnScreen(beside);
+    const int before = shownBrightness(table.game(), place);
+    StepResult result;
+    bumper->respond({}, {}, {0, 0, -1}, {0, 0, 1}, 0.0f, 0.0f, result);
+    EXPECT_GT(shownBrightness(table.game(), place), before + 40);
 }
 
 TEST_F(TableLampsTest, UnhitTargetsBlinkHitOnesStayLitAndACompletedMissionFlashesThenStays) {

@@ -161,6 +161,12 @@ void Mesh::showTextureOnBox(int texture) const {
     const GLfloat sPlane[4] = {across, 0.0f, 0.0f, -lowCorner.x * across};
     const GLfloat tPlane[4] = {0.0f, 0.0f, -upTable, highCorner.z * upTable};
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    // The texture covers much of the view, and the software renderer spends a third of
+    // a frame blending texels from mipmap levels: the nearest texel costs a fifth of
+    // that. Seen from the table's views a texel spans up to two pixels either way, and
+    // the art is painted with no line thinner than three texels, so it holds up.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glTexGenfv(GL_S, GL_OBJECT_PLANE, sPlane);

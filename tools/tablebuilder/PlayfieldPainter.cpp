@@ -20,9 +20,9 @@ constexpr float kPi = 3.14159265f;
 constexpr Rgb kFieldNear{0.03f, 0.09f, 0.30f};
 constexpr Rgb kFieldFar{0.16f, 0.05f, 0.30f};
 constexpr Rgb kLattice{0.20f, 0.32f, 0.62f};
-constexpr float kLatticeOpacity = 0.35f;
+constexpr float kLatticeOpacity = 0.22f;
 constexpr float kDiamond = 1.1f;
-constexpr float kLatticeLine = 0.03f;  // units across a lattice line
+constexpr float kLatticeLine = 0.065f;  // units across a lattice line: three texels
 constexpr float kRimShade = 0.55f;     // how dark the field gets at its sides
 constexpr float kRimWidth = 1.2f;      // units over which it darkens
 
@@ -30,7 +30,7 @@ constexpr float kRimWidth = 1.2f;      // units over which it darkens
 constexpr Rgb kOutline{0.65f, 0.92f, 1.0f};
 constexpr float kOutlineGlowWidth = 0.22f;
 constexpr float kOutlineGlowOpacity = 0.25f;
-constexpr float kOutlineWidth = 0.06f;
+constexpr float kOutlineWidth = 0.065f;
 // Inserts and marks: a silver ring round the glass (seen past its edge) on a dark rim.
 constexpr Rgb kBezel{0.92f, 0.92f, 0.96f};
 constexpr Rgb kBezelShadow{0.0f, 0.0f, 0.05f};
@@ -40,7 +40,7 @@ constexpr float kBezelWidth = 0.1f;
 // dashes, which the band's lamp sits on.
 constexpr Rgb kBand{0.45f, 0.55f, 1.0f};
 constexpr float kBandOpacity = 0.12f;
-constexpr float kBandEdgeWidth = 0.04f;
+constexpr float kBandEdgeWidth = 0.065f;
 constexpr float kDash = 0.3f;  // units of dash and of gap
 // Under each pop bumper: rays of two colours round a ring.
 constexpr Rgb kRayLight{1.0f, 0.80f, 0.25f};

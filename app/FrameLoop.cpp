@@ -11,6 +11,7 @@
 #include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "platform/DisplayConnection.h"
 #include "platform/ProcessSignals.h"
 #include "view/Camera.h"
 
@@ -22,7 +23,7 @@ void clearFrame() {
 
 FramePacer& framePacer() {
     static FramePacer pacer(std::chrono::duration_cast<FramePacer::Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(kFrameSeconds))));
+        std::chrono::duration<double>(static_cast<double>(Game::kStepSeconds))));
     return pacer;
 }
 
@@ -32,12 +33,16 @@ HudInput hudInput(const Input& input, const Display& display) {
             input.isTiltWarning(), display.width};
 }
 
-// SDL queues every pointer motion as an event of its own and brings its key and
-// button tables up to date only as it works the queue off: taking one event a frame
-// would leave the keys, the close button and quitting seconds behind a moving mouse.
+// SDL queues every pointer motion as an event of its own: taking one event a frame
+// would leave the close button and quitting seconds behind a moving mouse, so the
+// whole queue is worked off. SDL fills it once, first: on a Wayland connection that
+// broke, filling it again would never return (the window decorations' library spins
+// on the dead connection), so a pass that finds the connection gone ends the game.
 void handlePendingWindowEvents() {
+    endIfTheDisplayWasLost();
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handleWindowEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleWindowEvent(event);
 }
 }  // namespace
 
@@ -52,7 +57,7 @@ void runFrame() {
     Camera::instance().apply();
     Game& game = Game::instance();
     // A paused game is drawn as it stands.
-    if (!input.isPaused()) game.update(kFrameSeconds);
+    if (!input.isPaused()) game.update(Game::kStepSeconds);
     game.draw(hudInput(input, display));
     if (input.isPaused()) game.drawPauseBanner(display.width);
     framePacer().waitForNextFrame();

@@ -1,12 +1,9 @@
 #pragma once
 // The frame loop: one thread runs every frame and then handles every window event
 // that is waiting, in order, so the game never waits for the window and the window
-// never waits for the game.
-
-// One fixed game step, 1/30 s in single precision. Every frame advances the game by
-// exactly this, whatever time really passed, and frames start this far apart (swap to
-// swap) unless their work takes longer.
-inline constexpr float kFrameSeconds = 0.0333333351f;
+// never waits for the game. Every frame advances the game by one fixed step
+// (Game::kStepSeconds), whatever time really passed, and frames start that far apart
+// (swap to swap) unless their work takes longer.
 
 // One frame: clear, input, view, game, wait out the frame time, swap.
 void runFrame();

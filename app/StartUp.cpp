@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "app/Display.h"
+#include "app/WindowEvents.h"
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
 #include "platform/MixerSound.h"
@@ -13,6 +14,7 @@
 
 namespace {
 const char* const kLevelFile = "asciitest.txt";
+const char* const kHeightFile = "height.txt";
 
 // Perspective: 45 degrees vertical, near 0.25, far 500, fixed at start-up.
 constexpr double kFieldOfViewDegrees = 45.0;
@@ -97,9 +99,9 @@ void startUp() {
     setUpLights();
     const Level& level = loadLevelOrExit();
     Game& game = Game::instance();
-    game.buildFont();
+    buildHudFont();
     game.loadHighScores();
-    game.bindLevel(level);
+    game.bindLevel(level, kHeightFile);
     game.addMission(makeTableMission());
     placeCameraAtStart();
     openSound();

@@ -4,7 +4,11 @@
 
 #include "app/Display.h"
 #include "app/Shutdown.h"
+#include "game/Game.h"
 #include "input/Input.h"
+#include "platform/DebugChannel.h"
+#include "platform/DisplayConnection.h"
+#include "platform/PixelDensity.h"
 #include "platform/SdlGamepad.h"
 
 Viewport keepRatio(int storedWidth, int storedHeight, int clientWidth, int clientHeight) {
@@ -28,9 +32,24 @@ void resizeView(int clientWidth, int clientHeight) {
     glLoadIdentity();
 }
 
+void buildHudFont() {
+    const Display& display = Display::instance();
+    const int density = pixelsPerPoint(display.window.handle());
+    Game::instance().buildFont(density);
+    debugPrintf("The view is %d x %d pixels, %d to a point.\n", display.width, display.height, density);
+}
+
+void matchHudToPixelDensity() {
+    if (pixelsPerPoint(Display::instance().window.handle()) != Game::instance().fontPixelsPerPoint()) buildHudFont();
+}
+
 void handleWindowEvent(const SDL_Event& event) {
     SdlGamepad::instance().handleDeviceEvent(event);
-    if (event.type == SDL_QUIT) shutdownGame();
+    if (event.type == SDL_QUIT) {
+        // A Wayland compositor that went away asks the game to quit, too.
+        endIfTheDisplayWasLost();
+        shutdownGame();
+    }
     if (event.type != SDL_WINDOWEVENT) return;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -38,6 +57,7 @@ void handleWindowEvent(const SDL_Event& event) {
             int drawableHeight = 0;
             Display::instance().window.drawableSize(drawableWidth, drawableHeight);
             resizeView(drawableWidth, drawableHeight);
+            matchHudToPixelDensity();
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -1,8 +1,10 @@
-// The program entry: opens the game window and runs the frame loop until the game
-// ends. No command-line arguments are read.
+// The program entry: answers the command line's --help or --version, or opens the
+// game window and runs the frame loop until the game ends.
 
 #include <cstdlib>
+#include <optional>
 
+#include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/FrameLoop.h"
 #include "app/IconPainter.h"
@@ -37,7 +39,9 @@ constexpr int kStartWidth = 800;
 constexpr int kStartHeight = 600;
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before anything else, so printing the help opens no window and touches no file.
+    if (const std::optional<int> status = CommandLine(argc, argv).answerWithoutPlaying()) return *status;
     // Standard error may be a pipe whose reader went away: the game plays on.
     ignoreBrokenPipes();
     catchHangUp();
@@ -57,7 +61,7 @@ int main() {
     }
     const RgbaImage icon = paintIcon(kWindowIconSize);
     display.window.setIcon(icon.width, icon.height, icon.rgba.data());
-    onLostDisplay(saveOnLostDisplay);
+    onLostDisplay(display.window.handle(), saveOnLostDisplay);
     int drawableWidth = 0;
     int drawableHeight = 0;
     display.window.drawableSize(drawableWidth, drawableHeight);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "BenchScenes.h"
-#include "support/GlContext.h"
 #include "table/Mesh.h"
 
 namespace {
@@ -20,7 +19,6 @@ const Mesh& meshOfSize(int triangles) {
     static std::map<int, std::unique_ptr<Level>> levels;
     std::unique_ptr<Level>& level = levels[triangles];
     if (!level) {
-        ensureGlContext();
         if (triangles == 200) level = playfieldLevel(10, 10, 1);
         else if (triangles == 2000) level = playfieldLevel(22, 45, 1);
         else level = playfieldLevel(70, 143, 1);

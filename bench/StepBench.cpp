@@ -11,7 +11,6 @@
 #include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,10 +20,10 @@ const Vector3 kUp{0.0f, 1.0f, 0.0f};
 
 // One table, ball and world for every benchmark, bound once.
 struct Bench {
-    Bench() { world.bindLevel(level); }
+    Bench() { world.bindLevel(level, "height.txt"); }
     ScopedTempDir folder;  // height.txt is written there
     DebugCapture quiet;  // the flipper lines
-    Level level = (ensureGlContext(), fixture::buildTable());  // triangles need the context
+    Level level = fixture::buildTable();
     Ball ball{fixture::kBallStart, {}, 0.21f};
     World world{ball};
 };
@@ -99,7 +98,7 @@ void HeightMapGeneration(benchmark::State& state) {
     timeSteps(
         state, [] { std::filesystem::remove("height.txt"); },
         [&] {
-            shared.world.bindLevel(shared.level);
+            shared.world.bindLevel(shared.level, "height.txt");
             return shared.world.heightAt(5.0f, -10.0f, 1);
         });
 }

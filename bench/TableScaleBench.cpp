@@ -22,8 +22,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchScenes.h"
-#include "game/Game.h"
-#include "game/Mission.h"
+#include "game/LiveTable.h"
 #include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
@@ -33,6 +32,7 @@
 #include "support/TempDir.h"
 #include "table/Level.h"
 #include "table/MeshKinds.h"
+#include "table/TableFrame.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ double generateHeightMap(const Level& level) {
     Ball ball{{5.0f, 0.0f, -5.0f}, {}, kBallRadius};
     World world{ball};
     const Clock::time_point start = Clock::now();
-    world.bindLevel(level);
+    world.bindLevel(level, "height.txt");
     return secondsSince(start);
 }
 
@@ -115,24 +115,15 @@ void HeightMapCast(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(generateHeightMap(level));
 }
 
-// The shipped table (data/) in a game of its own, in a folder of its own.
+// The shipped table (data/) in play, in a folder of its own, played on for ever (a
+// lost last ball starts the next game).
 struct ShippedTable {
     ShippedTable() {
-        ensureGlContext();
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PINBALL_SOURCE_DIR) / "data")) {
             std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
         }
-        level.load("asciitest.txt");
-        game.bindLevel(level);
-        game.addMission(makeTableMission());
-        setHoleHitHandler([this] {
-            game.holeHit();
-            if (game.isOver()) game.newGame();
-        });
+        table.load((folder.path() / "asciitest.txt").string());
     }
-    ~ShippedTable() { setHoleHitHandler(nullptr); }
-    ShippedTable(const ShippedTable&) = delete;
-    ShippedTable& operator=(const ShippedTable&) = delete;
 
     // One game step with random flipper presses; a ball at rest on the plate is
     // launched. Records the step's moves (the first heading and every piece of path).
@@ -140,27 +131,25 @@ struct ShippedTable {
         constexpr unsigned kToggleChance = 15;  // percent per step
         if (random() % 100 < kToggleChance) leftHeld = !leftHeld;
         if (random() % 100 < kToggleChance) rightHeld = !rightHeld;
-        if (leftHeld) game.pressLeftFlipper();
-        if (rightHeld) game.pressRightFlipper();
-        World& world = game.world();
-        const Ball& ball = world.ball();
+        const Ball& ball = table.ball();
         if (moves != nullptr) moves->push_back({ball.position(), ball.position() + kGameStep * ball.velocity(), kBallRadius});
-        const StepResult& result = world.step(kGameStep);
-        game.applyStep(result);
+        const StepResult& result = table.step({leftHeld, rightHeld});
+        if (table.game().isOver()) table.game().newGame();
         if (moves != nullptr) {
             for (const Segment& piece : result.segments) moves->push_back({piece.from, piece.to, kBallRadius});
         }
         constexpr float kLaneX = 9.95f;
         constexpr float kStillSpeed = 0.05f;
-        if (ball.position().x > kLaneX && length(ball.velocity()) < kStillSpeed) game.launch(50.0f);
-        quiet.clear();
+        if (ball.position().x > kLaneX && length(ball.velocity()) < kStillSpeed) {
+            table.game().launch(table_frame::kFullLaunchSpeed);
+        }
         return result;
     }
 
+    const Level& level() const { return table.level(); }
+
     ScopedTempDir folder;
-    DebugCapture quiet;
-    Level level;
-    Game game;
+    LiveTable table;
     bool leftHeld = false;
     bool rightHeld = false;
 };
@@ -180,23 +169,23 @@ const std::vector<Move>& recordedPlay() {
     return moves;
 }
 
-void ShippedTableSweeps(benchmark::State& state) { askEveryMesh(state, shippedTable().level, recordedPlay()); }
+void ShippedTableSweeps(benchmark::State& state) { askEveryMesh(state, shippedTable().level(), recordedPlay()); }
 
 void ShippedTableRays(benchmark::State& state) {
     static const std::vector<Move> rays = heightRays();
-    askEveryMesh(state, shippedTable().level, rays);
+    askEveryMesh(state, shippedTable().level(), rays);
 }
 
 void ShippedTableHeightMap(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(generateHeightMap(shippedTable().level));
+    for (auto _ : state) state.SetIterationTime(generateHeightMap(shippedTable().level()));
 }
 
 // Five minutes of play, every step timed: median and 99th percentile, of every step
 // and of the steps in which a flipper turned (their share of all steps beside them).
 void ShippedTableStep(benchmark::State& state) {
     ShippedTable& table = shippedTable();
-    const FlipperMesh& left = *table.level.leftFlipper;
-    const FlipperMesh& right = *table.level.rightFlipper;
+    const FlipperMesh& left = *table.level().leftFlipper;
+    const FlipperMesh& right = *table.level().rightFlipper;
     std::vector<double> micros;
     std::vector<double> turnMicros;
     micros.reserve(kPlaySteps);
@@ -302,7 +291,8 @@ void drawFrame(const Level& level, int mode, const VertexArrays& arrays) {
 
 // range(0): 0 = the shipped table, else a playfield of that many triangles in one mesh.
 void Draw(benchmark::State& state) {
-    const Level& level = state.range(0) == 0 ? shippedTable().level : playfield(static_cast<int>(state.range(0)), 1);
+    ensureGlContext();
+    const Level& level = state.range(0) == 0 ? shippedTable().level() : playfield(static_cast<int>(state.range(0)), 1);
     const int mode = static_cast<int>(state.range(1));
     const VertexArrays arrays(level);
     const GameView view;
@@ -348,7 +338,7 @@ void PlayfieldStep(benchmark::State& state) {
     DebugCapture quiet;
     Ball ball{{5.5f, 0.5f, -10.0f}, {}, kBallRadius};
     World world{ball};
-    world.bindLevel(*level);
+    world.bindLevel(*level, "height.txt");
     constexpr int kSteps = 60 * 30;
     constexpr int kStepsPerThrow = 30;
     std::mt19937 random(5);

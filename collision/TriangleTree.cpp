@@ -1,6 +1,7 @@
 #include "collision/TriangleTree.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace {
@@ -232,6 +233,8 @@ void TriangleTree::refit(const std::vector<TriangleBounds>& bounds) {
 }
 
 void TriangleTree::collect(const MoveBounds& move, std::vector<int>& found) const {
+    // Contract (checked in debug builds): room for every triangle, so nothing allocates.
+    assert(found.capacity() >= static_cast<size_t>(triangleTotal));
     found.clear();
     const MoveLanes lanes(move);
     // Children whose box the move meets, not yet looked into.

@@ -16,13 +16,17 @@ void World::clearFlipperAfterTurn(FlipperMesh& flipper, float turned, const Vect
     if (turned == 0.0f || !flipper.overlaps(from, radius)) return;
 
     const float direction = turned > 0 ? 1.0f : -1.0f;
-    theBall->setPosition(flipper.pushedOut(from, radius, direction * flipper.leadingSide(axis)));
+    const Vector3 out = direction * flipper.leadingSide(axis);
+    const float into = approachSpeed(theBall->velocity(), out);
+    theBall->setPosition(flipper.pushedOut(from, radius, out));
     if (!struck) {
         FlipperHit hit = flipper.hitAt(theBall->position(), radius);
         hit.angle *= direction;  // signed by the turn, as the flipper step signs a sweep hit
         strikeWithFlipper(flipper, hit);
     }
+    const int piece = static_cast<int>(result.segments.size());
     result.segments.push_back({from, theBall->position(), flipper.index()});
+    result.contacts.push_back({flipper.index(), piece, true, !struck, theBall->position(), out, into, 0.0f});
 }
 
 bool World::keepOutOfFlippers(Vector3& position, Vector3& velocity, float remaining, StepResult& result) {
@@ -42,9 +46,13 @@ bool World::keepOutOfFlipper(FlipperMesh& flipper, Vector3& position, Vector3& v
     if (dot(position - flipper.pivot(), side) < 0) side = -side;
     const Vector3 from = position;
     position = flipper.pushedOut(from, radius, side);
+    Contact met{flipper.index(), static_cast<int>(result.segments.size()), true, false, position, side,
+                approachSpeed(velocity, side), 0.0f};
     if (dot(velocity, side) < 0) {
         velocity = flipper.respond(position, position + remaining * velocity, velocity, side, remaining, 0.0f, result);
+        met.answered = true;
     }
     result.segments.push_back({from, position, flipper.index()});
+    result.contacts.push_back(met);
     return true;
 }

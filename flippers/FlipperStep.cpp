@@ -20,15 +20,16 @@ World::FlipperTurn World::flipperTurn(float angle, bool pressed) {
 }
 
 FlipperHit World::stepLeftFlipper() {
-    return stepFlipper(*leftFlipper, leftFlipperAngle, leftPressed, leftTurned, normalOfTable);
+    return stepFlipper(FlipperSide::left, *leftFlipper, leftFlipperAngle, leftPressed, leftTurned, normalOfTable);
 }
 
 // The right flipper turns about the opposite axis, so equal angles mirror the left one.
 FlipperHit World::stepRightFlipper() {
-    return stepFlipper(*rightFlipper, rightFlipperAngle, rightPressed, rightTurned, -normalOfTable);
+    return stepFlipper(FlipperSide::right, *rightFlipper, rightFlipperAngle, rightPressed, rightTurned,
+                       -normalOfTable);
 }
 
-FlipperHit World::stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, float& turned,
+FlipperHit World::stepFlipper(FlipperSide side, FlipperMesh& flipper, float& angle, bool& pressed, float& turned,
                               const Vector3& axis) {
     const FlipperTurn turn = flipperTurn(angle, pressed);
     pressed = false;
@@ -48,5 +49,6 @@ FlipperHit World::stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed,
     turned = turn.direction * degrees;
     flipper.rotate(turned, axis);
     angle += turned;
+    lastStep.strokes.push_back({side, turn.direction > 0, turned, result.hit});
     return result;
 }

@@ -8,33 +8,37 @@ public:
     // Seconds after a launch in which a lost ball is given back.
     static constexpr float kSeconds = 8.0f;
 
+    struct State {
+        bool available = false;   ///< the ball has its save still to give
+        bool running = false;     ///< a ball lost now is given back
+        float elapsed = 0.0f;     ///< seconds since the launch
+    };
+
     // A new ball: one save to give.
-    void newBall() {
-        available = true;
-        running = false;
-    }
+    void newBall() { now = State{.available = true}; }
     void launched() {
-        running = available;
-        elapsed = 0.0f;
+        now.running = now.available;
+        now.elapsed = 0.0f;
     }
     void advance(float dt) {
-        if (!running) return;
-        elapsed += dt;
-        running = elapsed < kSeconds;
+        if (!now.running) return;
+        now.elapsed += dt;
+        now.running = now.elapsed < kSeconds;
     }
     // The saver goes out at once (the table tilted).
-    void cancel() { running = false; }
+    void cancel() { now.running = false; }
     // A ball was lost: true when the saver gives it back (then it is spent).
     bool save() {
-        if (!running) return false;
-        running = false;
-        available = false;
+        if (!now.running) return false;
+        now.running = false;
+        now.available = false;
         return true;
     }
-    bool isOn() const { return running; }
+    bool isOn() const { return now.running; }
+
+    const State& state() const { return now; }
+    void restore(const State& state) { now = state; }
 
 private:
-    bool available = false;
-    bool running = false;
-    float elapsed = 0.0f;   ///< seconds since the launch
+    State now;
 };

@@ -9,23 +9,25 @@
 
 namespace {
 struct ShotValue {
-    const char* name;       ///< in the award's line and on the HUD
     std::int32_t points;    ///< before the multiplier
     int soundNumber;        ///< the target sound it plays, by number; 0: its contact sounds already
 };
 
 // By shotIndex. The bands keep their classic values. A slingshot is struck often and
 // needs no aim; a pop bumper is struck less often; the standup target keeps the
-// classic 500; a whole ramp ride is the left flipper's shot and the hardest one.
+// classic 500; the right flipper's lane and a whole ramp ride, the left flipper's
+// shot, are the ones to aim for.
 constexpr ShotValue kShotValues[kShotKinds] = {
-    {"Band 1", kTableBands[0].points, 1},
-    {"Band 2", kTableBands[1].points, 2},
-    {"Band 3", kTableBands[2].points, 3},
-    {"Pop bumper", 100, 0},
-    {"Slingshot", 30, 0},
-    {"Standup target", kStandupTargetPoints, 4},
-    {"Ramp ride", 1000, 5},
-    {"Right shot", 750, 6},
+    {kTableBands[0].points, 1}, {kTableBands[1].points, 2}, {kTableBands[2].points, 3},
+    {100, 0}, {30, 0}, {kStandupTargetPoints, 4}, {1000, 5}, {750, 6},
+};
+
+// The awards by kind, as their lines and the HUD name them: first the shots, by
+// shotIndex, then the rest.
+enum AwardKind { kMissionCompleted = kShotKinds, kChainCompleted, kExtraBall, kBallSaved, kAwardKinds };
+constexpr const char* kAwardNames[kAwardKinds] = {
+    "Band 1",     "Band 2",     "Band 3",           "Pop bumper",      "Slingshot",  "Standup target",
+    "Ramp ride",  "Bumper lane", "Mission completed", "Chain completed", "Extra ball", "Ball saved",
 };
 
 // A completed mission scores this times its round; a whole chain, the other.
@@ -46,10 +48,7 @@ ExtendedRules::ExtendedRules(Player& playerRecord, GameSounds& gameSounds, const
 
 void ExtendedRules::startGame() {
     chain.restart();
-    multiplier = 1;
-    extraBallLit = false;
-    lastAward = ShownAward();
-    given = ExtendedTally();
+    progress = ExtendedProgress();
     startBall(false);
     announceMission();
 }
@@ -58,13 +57,13 @@ void ExtendedRules::startBall(bool lastBall) {
     shots.clear();
     saver.newBall();
     // The last ball can still win one more, once a game.
-    if (lastBall && given.extraBalls == 0) extraBallLit = true;
+    if (lastBall && progress.tally.extraBalls == 0) progress.extraBallLit = true;
 }
 
 void ExtendedRules::advance(float dt, bool launched) {
     saver.advance(dt);
     if (launched) saver.launched();
-    lastAwardAge += dt;
+    progress.lastAwardAge += dt;
 }
 
 void ExtendedRules::applyStep(const StepResult& path, int layerBefore) {
@@ -76,28 +75,29 @@ void ExtendedRules::applyStep(const StepResult& path, int layerBefore) {
 
 void ExtendedRules::score(Shot shot, const Vector3& where) {
     const ShotValue& value = kShotValues[shotIndex(shot)];
-    award(value.name, value.points * multiplier);
+    award(shotIndex(shot), value.points * progress.multiplier);
     if (value.soundNumber > 0) sounds.targetHit(value.soundNumber, where);
-    if (shot == Shot::rampRide && extraBallLit) collectExtraBall();
+    if (shot == Shot::rampRide && progress.extraBallLit) collectExtraBall();
     if (chain.count(shot)) completeMission();
 }
 
-void ExtendedRules::award(const char* what, std::int32_t points) {
+void ExtendedRules::award(int kind, std::int32_t points) {
     player.addScore(points);
-    debugPrintf("Award: %s, %d points\n", what, points);
-    given.awards += 1;
-    lastAward = {what, points};
-    lastAwardAge = 0.0f;
+    debugPrintf("Award: %s, %d points\n", kAwardNames[kind], points);
+    progress.tally.awards += 1;
+    progress.lastAward = kind;
+    progress.lastAwardPoints = points;
+    progress.lastAwardAge = 0.0f;
 }
 
 void ExtendedRules::completeMission() {
-    award("Mission completed", kMissionReward * chain.round());
+    award(kMissionCompleted, kMissionReward * chain.round());
     sounds.missionCompleted();
-    given.missions += 1;
-    multiplier = std::min(multiplier + 1, kMostMultiplier);
+    progress.tally.missions += 1;
+    progress.multiplier = std::min(progress.multiplier + 1, kMostMultiplier);
     if (chain.number() == kExtraBallMission) lightExtraBall();
     const int round = chain.round();
-    if (chain.advance()) award("Chain completed", kChainReward * round);
+    if (chain.advance()) award(kChainCompleted, kChainReward * round);
     announceMission();
 }
 
@@ -107,21 +107,21 @@ void ExtendedRules::announceMission() const {
 }
 
 void ExtendedRules::lightExtraBall() {
-    if (given.extraBalls < kMostExtraBalls) extraBallLit = true;
+    if (progress.tally.extraBalls < kMostExtraBalls) progress.extraBallLit = true;
 }
 
 void ExtendedRules::collectExtraBall() {
-    extraBallLit = false;
+    progress.extraBallLit = false;
     player.addBall();
-    given.extraBalls += 1;
-    award("Extra ball", 0);
+    progress.tally.extraBalls += 1;
+    award(kExtraBall, 0);
     sounds.missionCompleted();
 }
 
 bool ExtendedRules::saveLostBall() {
     if (!saver.save()) return false;
-    given.ballSaves += 1;
-    award("Ball saved", 0);
+    progress.tally.ballSaves += 1;
+    award(kBallSaved, 0);
     shots.clear();
     return true;
 }
@@ -134,12 +134,22 @@ ExtendedLamps ExtendedRules::lamps() const {
     lamps.progress = chain.progress();
     lamps.goal = chain.goal();
     for (int kind = 0; kind < kShotKinds; ++kind) lamps.shotLit[kind] = chain.wants(static_cast<Shot>(kind));
-    lamps.extraBallLit = extraBallLit;
+    lamps.extraBallLit = progress.extraBallLit;
     lamps.ballSaveOn = saver.isOn();
-    lamps.multiplier = multiplier;
+    lamps.multiplier = progress.multiplier;
     return lamps;
 }
 
 ShownAward ExtendedRules::shownAward() const {
-    return lastAwardAge < kAwardShownSeconds ? lastAward : ShownAward();
+    if (progress.lastAward < 0 || progress.lastAwardAge >= kAwardShownSeconds) return {};
+    return {kAwardNames[progress.lastAward], progress.lastAwardPoints};
+}
+
+ExtendedState ExtendedRules::state() const { return {chain.state(), saver.state(), shots.state(), progress}; }
+
+void ExtendedRules::restore(const ExtendedState& state) {
+    chain.restore(state.chain);
+    saver.restore(state.saver);
+    shots.restore(state.shots);
+    progress = state.progress;
 }

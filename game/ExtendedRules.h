@@ -6,7 +6,8 @@
 // lit by the third mission of each round, and on the last ball when the game has given
 // none, and a whole ramp ride collects it. Each award writes "Award: WHAT, N points"
 // and each mission that starts "Mission: ..." on the debug channel.
-// The player's record and the sounds are the game's; the rules change them.
+// The player's record and the sounds are the game's; the rules change them. All their
+// state moves with the game's steps, never with the wall clock.
 
 #include <cstdint>
 
@@ -33,6 +34,24 @@ struct ShownAward {
     std::int32_t points = 0;
 };
 
+// What the rules keep besides the chain, the saver and the shots.
+struct ExtendedProgress {
+    int multiplier = 1;
+    bool extraBallLit = false;
+    int lastAward = -1;          ///< the last award's kind (see ExtendedRules.cpp); -1: none yet
+    std::int32_t lastAwardPoints = 0;
+    float lastAwardAge = 0.0f;   ///< seconds since the last award
+    ExtendedTally tally;
+};
+
+// Everything of the rules that a step changes, to be kept and put back (replays).
+struct ExtendedState {
+    MissionChain::State chain;
+    BallSaver::State saver;
+    TableShots::State shots;
+    ExtendedProgress progress;
+};
+
 class ExtendedRules {
 public:
     ExtendedRules(Player& player, GameSounds& sounds, const BoundingBox& rampExit);
@@ -57,11 +76,14 @@ public:
     const char* missionName() const { return chain.name(); }
     // The last award while it is shown (a couple of seconds), otherwise nothing.
     ShownAward shownAward() const;
-    const ExtendedTally& tally() const { return given; }
+    const ExtendedTally& tally() const { return progress.tally; }
+
+    ExtendedState state() const;
+    void restore(const ExtendedState& state);
 
 private:
     void score(Shot shot, const Vector3& where);
-    void award(const char* what, std::int32_t points);
+    void award(int kind, std::int32_t points);
     void completeMission();
     void announceMission() const;
     void lightExtraBall();
@@ -72,9 +94,5 @@ private:
     TableShots shots;
     MissionChain chain;
     BallSaver saver;
-    int multiplier = 1;
-    bool extraBallLit = false;
-    ShownAward lastAward;
-    float lastAwardAge = 0.0f;   ///< seconds since the last award
-    ExtendedTally given;
+    ExtendedProgress progress;
 };

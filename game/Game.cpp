@@ -12,49 +12,33 @@ constexpr int kFontPixelHeight = 16;
 }  // namespace
 
 Game& Game::instance() {
-    static Game* const game = [] {
-        auto* made = new Game();  // lives until the process ends
-        setHoleHitHandler([] { Game::instance().holeHit(); });
-        return made;
-    }();
+    static Game* const game = new Game();  // lives until the process ends
     return *game;
 }
 
+// The hole's response runs inside the physics step, so holeHit is entered while the
+// update is in progress: it only changes the player, the over flag, the sounds and the
+// world's reset request, ball position and ball velocity.
 Game::Game()
     : theBall(std::make_unique<Ball>(table_frame::kFirstBallStart, Vector3(), table_frame::kBallRadius)),
-      theWorld(std::make_unique<World>(*theBall)) {}
+      theWorld(std::make_unique<World>(*theBall, [this] { holeHit(); })) {}
 
-void Game::update(float dt) {
-    const TableMoment before = tableMoment();
-    const StepResult& result = theWorld->step(dt);
+const StepResult& Game::update(float dt) {
+    StepResult& result = theWorld->step(dt);
     applyStep(result);
-    const TableMoment after = tableMoment();
-    if (extendedGame) extended.advance(dt, before.launchArmed && !after.launchArmed);
-    sounds.stepped(before, after, result, dt, over);
+    if (extendedGame) extended.advance(dt, !result.launches.empty());
+    sounds.stepped(result, theBall->position(), theBall->velocity(), dt, over);
+    return result;
 }
 
-TableMoment Game::tableMoment() const {
-    TableMoment moment;
-    moment.ballPosition = theBall->position();
-    moment.ballVelocity = theBall->velocity();
-    moment.leftAngle = theWorld->leftAngle();
-    moment.rightAngle = theWorld->rightAngle();
-    if (launcher != nullptr) {
-        moment.launchArmed = launcher->isFireRequested();
-        moment.launchPower = launcher->power();
-    }
-    return moment;
-}
-
-void Game::bindLevel(const Level& level) {
-    theWorld->bindLevel(level);
-    launcher = level.launcher;
+void Game::bindLevel(const Level& level, const std::string& heightFile) {
+    theWorld->bindLevel(level, heightFile);
     sounds.bindLevel(level);
     extended.bindLevel(level);
     tableLamps.bindLevel(level);
 }
 
-void Game::applyStep(const StepResult& result) {
+void Game::applyStep(StepResult& result) {
     const int layerBefore = theBall->layer();
     switchLayers(result);
     if (!extendedGame) {
@@ -79,7 +63,7 @@ void Game::switchLayers(const StepResult& result) {
     }
 }
 
-void Game::scoreTargets(const StepResult& result) {
+void Game::scoreTargets(StepResult& result) {
     if (current == nullptr) return;
     for (const Segment& segment : result.segments) {
         bool completed = false;
@@ -90,6 +74,7 @@ void Game::scoreTargets(const StepResult& result) {
             target.hits += 1;
             debugPrintf("TARGET #%d HIT.\n", number);
             thePlayer.addScore(target.points);
+            result.targetHits.push_back({number, target.points, segment.to});
             sounds.targetHit(number, segment.to);
             completed = completed || current->isComplete();
         }
@@ -156,8 +141,9 @@ void Game::putNewBall() {
     theWorld->setBallVelocity(Vector3());
 }
 
-void Game::buildFont() {
-    if (!font.create(kFontFace, kFontPixelHeight)) debugWrite("No font found for the HUD; playing on without its text.\n");
+void Game::buildFont(int pixelsPerPoint) {
+    fontScale = pixelsPerPoint;
+    if (!font.create(kFontFace, kFontPixelHeight * pixelsPerPoint)) debugWrite("No font found for the HUD; playing on without its text.\n");
 }
 
 void Game::addMission(std::unique_ptr<Mission> mission) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/ExtendedRules.h"
@@ -38,17 +39,24 @@ struct HudInput {
 
 class Game {
 public:
-    // The one game of the program, made on first use; it installs itself as the
-    // hole's handler. Needs no GL context.
+    // One fixed game step, 1/30 s in single precision: every frame advances the game by
+    // exactly this, whatever time really passed.
+    static constexpr float kStepSeconds = 0.0333333351f;
+
+    // The one game of the program, made on first use. Needs no GL context.
     static Game& instance();
 
-    // A game of its own (tests); it does not install the hole handler.
+    // A game of its own; its world tells it of the hole (holeHit), as the one game's does.
     Game();
 
-    // One step: the physics step, then the rules on its path.
-    void update(float dt);
+    // One step: the physics step, then the rules on its path, then the sounds. Returns
+    // the step's record, good until the next update.
+    const StepResult& update(float dt);
     // The rules on one step's path: layer boxes, targets, points, mission completion.
-    void applyStep(const StepResult& result);
+    // The targets it scores are recorded in the result.
+    void applyStep(StepResult& result);
+    // The same on a path made for the purpose (tests), whose records nobody reads.
+    void applyStep(StepResult&& result) { applyStep(result); }
     // The HUD, then the world (the ball only while the game is not over), then the
     // lamps lit.
     void draw(const HudInput& input);
@@ -68,8 +76,13 @@ public:
     void pressRightFlipper() { theWorld->pressRight(); }
     void nudge(const Vector3& impulse) { theWorld->addImpulse(impulse); }
     void launch(float power) { theWorld->fireLauncher(power); }
-    void bindLevel(const Level& level);
-    void buildFont();
+    // Binds the level to the world; the height map is read from (or cast and written
+    // to) the height file.
+    void bindLevel(const Level& level, const std::string& heightFile);
+    // The HUD's glyphs at 16 pixels a line times the window's pixels per point (32 on
+    // an output scaled by two), so the text keeps its size on the screen.
+    void buildFont(int pixelsPerPoint = 1);
+    int fontPixelsPerPoint() const { return fontScale; }
     // Appends the mission and makes it current.
     void addMission(std::unique_ptr<Mission> mission);
 
@@ -107,9 +120,8 @@ public:
 
 private:
     void switchLayers(const StepResult& result);
-    void scoreTargets(const StepResult& result);
+    void scoreTargets(StepResult& result);
     void putNewBall();
-    TableMoment tableMoment() const;
     void drawStateLine(const HudInput& input);
     void drawExtendedLines(bool helpShown);
     void drawExtendedState();
@@ -119,10 +131,10 @@ private:
     Player thePlayer;
     std::unique_ptr<Ball> theBall;
     std::unique_ptr<World> theWorld;
-    const LauncherMesh* launcher = nullptr;   ///< the bound level's
     GameSounds sounds;
     TableLamps tableLamps;
     BitmapFont font;
+    int fontScale = 0;   ///< the pixels per point the font was built for; 0 before it was
     bool over = false;
     TopScoreFile classicScores{"hiscores.txt"};
     TopScoreFile extendedScores{"hiscores-extended.txt"};

@@ -1,6 +1,7 @@
 #include "game/GameSounds.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "flippers/FlipperMesh.h"
@@ -16,36 +17,50 @@ constexpr float kTableMiddleX = (table_frame::kLeftX + table_frame::kRightX) / 2
 constexpr float kTableHalfWidth = (table_frame::kRightX - table_frame::kLeftX) / 2.0f;
 constexpr float kPanSpread = 0.8f;
 
-constexpr float kFlipperVolume = 0.7f;
+// The mix: by event, the effect it plays and its volume at the event's weakest and at
+// its strongest. An event of one strength always plays at the first.
+struct SoundRow {
+    SoundEffect effect;
+    float quietest;
+    float loudest;
+};
+constexpr SoundRow kMix[] = {
+    {SoundEffect::flipperUp, 0.7f, 0.7f},          // Heard::flipperUp
+    {SoundEffect::flipperDown, 0.7f, 0.7f},        // Heard::flipperDown
+    {SoundEffect::launch, 0.3f, 1.0f},             // Heard::launch: by its power, full at 50
+    {SoundEffect::popBumper, 0.5f, 1.0f},          // Heard::popBumper: by the ball's speed
+    {SoundEffect::slingshot, 0.5f, 1.0f},          // Heard::slingshot
+    {SoundEffect::wallHit, 0.15f, 1.0f},           // Heard::wallHit: by the speed into the wall
+    // Bands across the table are targets too, and the ball crosses them often.
+    {SoundEffect::target, 0.6f, 0.6f},             // Heard::target
+    {SoundEffect::missionCompleted, 0.9f, 0.9f},   // Heard::missionCompleted
+    {SoundEffect::hole, 0.8f, 0.8f},               // Heard::ballLost
+    {SoundEffect::gameOver, 0.9f, 0.9f},           // Heard::gameOver
+    {SoundEffect::topScore, 1.0f, 1.0f},           // Heard::newTopScore
+    {SoundEffect::tilt, 0.9f, 0.9f},               // Heard::tilt
+};
+static_assert(std::size(kMix) == static_cast<std::size_t>(Heard::tilt) + 1, "one row per event");
+
 // A stroke is a turn of more than this (degrees) in one step. A flipper that meets the
 // ball turns by less than two (the sweep's angle in radians, used as degrees): that
 // is no new stroke.
 constexpr float kStrokeDegrees = 2.0f;
 
 // Kicks: quietest at rest, full at kLoudKickSpeed (units/s) and above.
-constexpr float kKickQuietest = 0.5f;
 constexpr float kLoudKickSpeed = 40.0f;
 // Walls: the speed into the wall (units/s) a fresh contact needs to be heard, and the
 // speed at which it is at full volume. Gravity alone presses a ball resting on a wall
 // into it at about 1.1 units/s per step.
 constexpr float kAudibleHitSpeed = 2.0f;
 constexpr float kLoudHitSpeed = 25.0f;
-constexpr float kWallQuietest = 0.15f;
 // A ball that touched the same mesh in the step before rolls or grinds along it: only
 // a hit this hard into it sounds again.
 constexpr float kRenewedHitSpeed = 8.0f;
 // Steps after a sound of a mesh before that mesh sounds again.
 constexpr std::int64_t kMeshCooldownSteps = 2;
 
-// The launch: quietest at no power, full at the launcher's full 50.
-constexpr float kLaunchQuietest = 0.3f;
+// The launch: quietest at no power, full at the launcher's full power.
 constexpr float kFullLaunchPower = table_frame::kFullLaunchSpeed;
-
-// Bands across the table are targets too, and the ball crosses them often.
-constexpr float kTargetVolume = 0.6f;
-constexpr float kHoleVolume = 0.8f;
-constexpr float kAnnouncementVolume = 0.9f;   // mission, tilt, game over
-constexpr float kTopScoreVolume = 1.0f;
 
 // Rolling: silent below kStillSpeed (units/s), loudest at kLoudRollingSpeed, highest
 // pitch at kHighRollingSpeed. It stays under the effects.
@@ -111,48 +126,53 @@ bool GameSounds::toggle() {
     return on;
 }
 
-void GameSounds::play(SoundEffect effect, float volume, float pan) {
+void GameSounds::play(Heard event, float strength, float pan) {
     if (!isPlaying()) return;
-    debugPrintf("Sound %s: volume %.2f, pan %.2f\n", soundEffectFile(effect).name, volume, pan);
-    sink->play(effect, volume, pan);
+    const SoundRow& row = kMix[static_cast<std::size_t>(event)];
+    const float volume = row.quietest + (row.loudest - row.quietest) * strength;
+    debugPrintf("Sound %s: volume %.2f, pan %.2f\n", soundEffectFile(row.effect).name, volume, pan);
+    sink->play(row.effect, volume, pan);
 }
 
-void GameSounds::stepped(const TableMoment& before, const TableMoment& after, const StepResult& result, float dt,
+void GameSounds::stepped(const StepResult& result, const Vector3& ballPosition, const Vector3& ballVelocity, float dt,
                          bool gameOver) {
-    flipperSounds(left, before.leftAngle, after.leftAngle, table.leftFlipperX);
-    flipperSounds(right, before.rightAngle, after.rightAngle, table.rightFlipperX);
-    if (before.launchArmed && !after.launchArmed) {
-        const float power = unitClamp(before.launchPower / kFullLaunchPower);
-        play(SoundEffect::launch, kLaunchQuietest + (1.0f - kLaunchQuietest) * power, panAt(before.ballPosition.x));
+    if (sink == nullptr) return;
+    for (const FlipperStroke& stroke : result.strokes) flipperSound(stroke);
+    // It sounds from where the ball stood when the step began.
+    for (const Launch& launch : result.launches) {
+        play(Heard::launch, unitClamp(launch.power / kFullLaunchPower), panAt(result.startPosition.x));
     }
-    contactSounds(result, before, after);
-    rolling(before, after, dt, gameOver);
+    contactSounds(result, ballVelocity);
+    rolling(result, ballPosition, dt, gameOver);
     ballLostThisStep = false;
     ++stepNumber;
 }
 
 // Up when the flipper starts to rise, down when it starts to fall: one sound per stroke.
-void GameSounds::flipperSounds(Flipper& flipper, float before, float after, float x) {
-    if (after - before > kStrokeDegrees && !flipper.raised) {
+void GameSounds::flipperSound(const FlipperStroke& stroke) {
+    Flipper& flipper = stroke.side == FlipperSide::left ? left : right;
+    const float x = stroke.side == FlipperSide::left ? table.leftFlipperX : table.rightFlipperX;
+    if (stroke.degrees > kStrokeDegrees && !flipper.raised) {
         flipper.raised = true;
-        play(SoundEffect::flipperUp, kFlipperVolume, panAt(x));
-    } else if (after < before && flipper.raised) {
+        play(Heard::flipperUp, 0.0f, panAt(x));
+    } else if (stroke.degrees < 0.0f && flipper.raised) {
         flipper.raised = false;
-        play(SoundEffect::flipperDown, kFlipperVolume, panAt(x));
+        play(Heard::flipperDown, 0.0f, panAt(x));
     }
 }
 
-// Every mesh the path touched sounds at most once per step, by its hardest contact.
-// The speed into a wall follows from how much the path turned there: a bounce mirrors
-// the direction about the wall, so half the change of the unit direction is the sine
-// of the angle of approach.
-void GameSounds::contactSounds(const StepResult& result, const TableMoment& before, const TableMoment& after) {
-    const float speed = std::max(planarSpeed(before.ballVelocity), planarSpeed(after.ballVelocity));
+// Every mesh the step's contacts met sounds at most once per step, by its hardest
+// contact, each contact heard on the piece of path it ended. The speed into a wall follows from how much the path turned
+// there: a bounce mirrors the direction about the wall, so half the change of the unit
+// direction is the sine of the angle of approach.
+void GameSounds::contactSounds(const StepResult& result, const Vector3& ballVelocity) {
+    const float speed = std::max(planarSpeed(result.startVelocity), planarSpeed(ballVelocity));
     touchedThisStep.clear();
     const auto& pieces = result.segments;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const int mesh = pieces[k].meshIndex;
-        if (mesh < 0 || mesh >= static_cast<int>(table.meshSounds.size())) continue;
+    for (const Contact& contact : result.contacts) {
+        const int mesh = contact.meshIndex;
+        if (!contact.endsPiece || mesh < 0 || mesh >= static_cast<int>(table.meshSounds.size())) continue;
+        const std::size_t k = static_cast<std::size_t>(contact.piece);
         if (std::find(touchedThisStep.begin(), touchedThisStep.end(), mesh) == touchedThisStep.end()) {
             touchedThisStep.push_back(mesh);
             strongestHit[mesh] = 0.0f;
@@ -160,8 +180,8 @@ void GameSounds::contactSounds(const StepResult& result, const TableMoment& befo
         }
         // A step cut short by the hole has no piece after its last contact.
         if (k + 1 == pieces.size()) continue;
-        const Vector3 in = directionOf(pieces[k], before.ballVelocity);
-        const Vector3 out = directionOf(pieces[k + 1], after.ballVelocity);
+        const Vector3 in = directionOf(pieces[k], result.startVelocity);
+        const Vector3 out = directionOf(pieces[k + 1], ballVelocity);
         const float into = speed * length(in - out) / 2.0f;
         if (into > strongestHit[mesh]) {
             strongestHit[mesh] = into;
@@ -181,9 +201,8 @@ void GameSounds::meshSound(int mesh, float speed) {
     case MeshSound::popBumper:
     case MeshSound::slingshot: {
         if (!cooledDown) return;
-        const SoundEffect effect =
-            table.meshSounds[mesh] == MeshSound::popBumper ? SoundEffect::popBumper : SoundEffect::slingshot;
-        play(effect, kKickQuietest + (1.0f - kKickQuietest) * unitClamp(speed / kLoudKickSpeed), pan);
+        const Heard kick = table.meshSounds[mesh] == MeshSound::popBumper ? Heard::popBumper : Heard::slingshot;
+        play(kick, unitClamp(speed / kLoudKickSpeed), pan);
         break;
     }
     case MeshSound::wall: {
@@ -192,7 +211,7 @@ void GameSounds::meshSound(int mesh, float speed) {
         const float into = strongestHit[mesh];
         if (!cooledDown || into < needed) return;
         const float loudness = unitClamp((into - kAudibleHitSpeed) / (kLoudHitSpeed - kAudibleHitSpeed));
-        play(SoundEffect::wallHit, kWallQuietest + (1.0f - kWallQuietest) * loudness, pan);
+        play(Heard::wallHit, loudness, pan);
         break;
     }
     case MeshSound::silent:
@@ -203,16 +222,16 @@ void GameSounds::meshSound(int mesh, float speed) {
 
 // The ball's speed is the way it really went this step: pinned against a wall it
 // stands still, whatever its velocity says.
-void GameSounds::rolling(const TableMoment& before, const TableMoment& after, float dt, bool gameOver) {
+void GameSounds::rolling(const StepResult& result, const Vector3& ballPosition, float dt, bool gameOver) {
     if (!isPlaying()) return;
     const bool offTheTable = gameOver || ballLostThisStep;
-    const float speed = dt > 0.0f ? length(planar(after.ballPosition - before.ballPosition)) / dt : 0.0f;
+    const float speed = dt > 0.0f ? length(planar(ballPosition - result.startPosition)) / dt : 0.0f;
     if (offTheTable || onLauncherPlate() || !(speed >= kStillSpeed)) {
         sink->setRolling(0.0f, 0.0f, 0.0f);
         return;
     }
     sink->setRolling(kRollingVolume * unitClamp(speed / kLoudRollingSpeed), unitClamp(speed / kHighRollingSpeed),
-                     panAt(after.ballPosition.x));
+                     panAt(ballPosition.x));
 }
 
 bool GameSounds::onLauncherPlate() const {
@@ -225,18 +244,19 @@ void GameSounds::targetHit(int number, const Vector3& where) {
     // A band scores on every step the ball stays in it: it sounds when the ball comes in.
     const bool stillInside = lastTargetStep[number] >= stepNumber - 1;
     lastTargetStep[number] = stepNumber;
-    if (!stillInside) play(SoundEffect::target, kTargetVolume, panAt(where.x));
+    if (!stillInside) play(Heard::target, 0.0f, panAt(where.x));
 }
 
-void GameSounds::missionCompleted() { play(SoundEffect::missionCompleted, kAnnouncementVolume, 0.0f); }
+// The announcements come from the middle.
+void GameSounds::missionCompleted() { play(Heard::missionCompleted, 0.0f, 0.0f); }
 
 void GameSounds::ballLost(const Vector3& where) {
     ballLostThisStep = true;
-    play(SoundEffect::hole, kHoleVolume, panAt(where.x));
+    play(Heard::ballLost, 0.0f, panAt(where.x));
 }
 
-void GameSounds::gameOver() { play(SoundEffect::gameOver, kAnnouncementVolume, 0.0f); }
+void GameSounds::gameOver() { play(Heard::gameOver, 0.0f, 0.0f); }
 
-void GameSounds::newTopScore() { play(SoundEffect::topScore, kTopScoreVolume, 0.0f); }
+void GameSounds::newTopScore() { play(Heard::newTopScore, 0.0f, 0.0f); }
 
-void GameSounds::tilt() { play(SoundEffect::tilt, kAnnouncementVolume, 0.0f); }
+void GameSounds::tilt() { play(Heard::tilt, 0.0f, 0.0f); }

@@ -1,8 +1,14 @@
 #pragma once
-// GameSounds: what the player hears of play. It learns of events from what the game
-// computes anyway (the step's path and the meshes it touched, the flipper angles, the
-// launcher, the rules) and turns them into sounds for a sink, panned by where on the
-// table they happen. Without a sink, or while switched off, it plays nothing.
+// GameSounds: what the player hears of play. It turns the game's events into sounds for
+// a sink, panned by where on the table they happen: each step's records (the flipper
+// strokes, the launch, the contacts, StepResult), the rules' events (targets, the
+// mission, a lost ball, game over, a new top score, the tilt) and the ball's rolling.
+// Without a sink, or while switched off, it plays nothing; without a sink it does no
+// work at all (the checker's and a replay's games have none).
+//
+// The mix lives in one table in GameSounds.cpp: for every event the effect it plays
+// and its volume at the event's weakest and strongest (a kick's speed, a launch's
+// power), with the speeds and the cool-downs that decide whether a contact is heard.
 
 #include <cstdint>
 #include <vector>
@@ -22,21 +28,17 @@ enum class MeshSound { silent, wall, popBumper, slingshot, launcherPlate };
 // everything else, the flippers included, is a wall.
 MeshSound meshSoundOf(const Mesh& mesh);
 
+// Everything the game's sounds answer, one row each in the mix.
+enum class Heard {
+    flipperUp, flipperDown, launch, popBumper, slingshot, wallHit,
+    target, missionCompleted, ballLost, gameOver, newTopScore, tilt,
+};
+
 // What the sounds need to know of the table, by mesh index.
 struct SoundTable {
     std::vector<MeshSound> meshSounds;
     float leftFlipperX = 0.0f;   ///< the flippers' pivots, where their sounds come from
     float rightFlipperX = 0.0f;
-};
-
-// What the sounds read of the table at one moment: before and after a step.
-struct TableMoment {
-    Vector3 ballPosition;
-    Vector3 ballVelocity;
-    float leftAngle = 0.0f;     ///< degrees from rest
-    float rightAngle = 0.0f;
-    bool launchArmed = false;   ///< the launcher waits to fire at the next contact
-    float launchPower = 0.0f;
 };
 
 class GameSounds {
@@ -49,8 +51,10 @@ public:
     bool toggle();
     bool isOn() const { return on; }
 
-    // After each physics step, once the rules have run on its path.
-    void stepped(const TableMoment& before, const TableMoment& after, const StepResult& result, float dt,
+    // After each step of dt seconds, once the rules have run on its path: its strokes,
+    // launches and contacts as they sound, and the rolling of the ball from where the
+    // step found it to where it is now.
+    void stepped(const StepResult& result, const Vector3& ballPosition, const Vector3& ballVelocity, float dt,
                  bool gameOver);
 
     // The rules' events.
@@ -67,11 +71,12 @@ private:
     };
 
     bool isPlaying() const { return sink != nullptr && on; }
-    void play(SoundEffect effect, float volume, float pan);
-    void flipperSounds(Flipper& flipper, float before, float after, float x);
-    void contactSounds(const StepResult& result, const TableMoment& before, const TableMoment& after);
+    // The event's row of the mix at a strength from 0 (its quietest) to 1 (its loudest).
+    void play(Heard event, float strength, float pan);
+    void flipperSound(const FlipperStroke& stroke);
+    void contactSounds(const StepResult& result, const Vector3& ballVelocity);
     void meshSound(int mesh, float speed);
-    void rolling(const TableMoment& before, const TableMoment& after, float dt, bool gameOver);
+    void rolling(const StepResult& result, const Vector3& ballPosition, float dt, bool gameOver);
     bool onLauncherPlate() const;
 
     SoundSink* sink = nullptr;

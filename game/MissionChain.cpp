@@ -20,13 +20,9 @@ constexpr MissionPlan kChain[] = {
 
 int MissionChain::length() { return static_cast<int>(std::size(kChain)); }
 
-void MissionChain::restart() {
-    current = 0;
-    roundNumber = 1;
-    counted.fill(0);
-}
+void MissionChain::restart() { now = State(); }
 
-const MissionPlan& MissionChain::plan() const { return kChain[current]; }
+const MissionPlan& MissionChain::plan() const { return kChain[now.current]; }
 
 const char* MissionChain::name() const { return plan().name; }
 
@@ -34,25 +30,25 @@ bool MissionChain::count(Shot shot) {
     bool countedNow = false;
     for (int k = 0; k < plan().needCount; ++k) {
         const MissionNeed& need = plan().needs[k];
-        if (need.shot != shot || counted[k] >= needed(need)) continue;
-        counted[k] += 1;
+        if (need.shot != shot || now.counted[k] >= needed(need)) continue;
+        now.counted[k] += 1;
         countedNow = true;
     }
     return countedNow && progress() == goal();
 }
 
 bool MissionChain::advance() {
-    counted.fill(0);
-    current += 1;
-    if (current < length()) return false;
-    current = 0;
-    roundNumber += 1;
+    now.counted.fill(0);
+    now.current += 1;
+    if (now.current < length()) return false;
+    now.current = 0;
+    now.round += 1;
     return true;
 }
 
 int MissionChain::progress() const {
     int done = 0;
-    for (int k = 0; k < plan().needCount; ++k) done += std::min(counted[k], needed(plan().needs[k]));
+    for (int k = 0; k < plan().needCount; ++k) done += std::min(now.counted[k], needed(plan().needs[k]));
     return done;
 }
 
@@ -64,7 +60,7 @@ int MissionChain::goal() const {
 
 bool MissionChain::wants(Shot shot) const {
     for (int k = 0; k < plan().needCount; ++k) {
-        if (plan().needs[k].shot == shot && counted[k] < needed(plan().needs[k])) return true;
+        if (plan().needs[k].shot == shot && now.counted[k] < needed(plan().needs[k])) return true;
     }
     return false;
 }

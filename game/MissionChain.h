@@ -22,6 +22,12 @@ struct MissionPlan {
 
 class MissionChain {
 public:
+    struct State {
+        int current = 0;             ///< the mission's place in the chain, from 0
+        int round = 1;
+        std::array<int, 4> counted{};  ///< by need of the current mission
+    };
+
     // Round 1, the first mission, nothing done.
     void restart();
     // Counts a shot towards the current mission; true when it completed the mission.
@@ -31,8 +37,8 @@ public:
     bool advance();
 
     const char* name() const;
-    int number() const { return current + 1; }   ///< 1 for the first mission
-    int round() const { return roundNumber; }
+    int number() const { return now.current + 1; }   ///< 1 for the first mission
+    int round() const { return now.round; }
     int progress() const;   ///< shots counted towards the goal
     int goal() const;       ///< shots the mission asks for in this round
     // Whether the shot still counts towards the current mission.
@@ -40,11 +46,12 @@ public:
     // The missions of one round.
     static int length();
 
+    const State& state() const { return now; }
+    void restore(const State& state) { now = state; }
+
 private:
-    int needed(const MissionNeed& need) const { return need.perRound * roundNumber; }
+    int needed(const MissionNeed& need) const { return need.perRound * now.round; }
     const MissionPlan& plan() const;
 
-    int current = 0;
-    int roundNumber = 1;
-    std::array<int, 4> counted{};   ///< by need of the current mission
+    State now;
 };

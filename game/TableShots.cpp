@@ -39,24 +39,24 @@ void TableShots::bindLevel(const Level& level) {
 
 void TableShots::bindFeatures(std::vector<Feature> byMesh) {
     featureOf = std::move(byMesh);
-    touchedBefore.assign(featureOf.size(), 0);
+    before.touched.assign(featureOf.size(), 0);
     touchedNow.assign(featureOf.size(), 0);
     clear();
 }
 
 void TableShots::clear() {
-    std::fill(touchedBefore.begin(), touchedBefore.end(), 0);
-    inBandBefore.fill(false);
-    inRightShotBefore = false;
+    std::fill(before.touched.begin(), before.touched.end(), 0);
+    before.inBand.fill(false);
+    before.inRightShot = false;
 }
 
 const StepShots& TableShots::find(const StepResult& path, int layerBefore) {
     shots = StepShots();
     findContacts(path);
     for (std::size_t band = 0; band < bands.size(); ++band) {
-        findRollInto(*bands[band], kBandShots[band], inBandBefore[band], path);
+        findRollInto(*bands[band], kBandShots[band], before.inBand[band], path);
     }
-    if (rightShot != nullptr) findRollInto(*rightShot, Shot::rightShot, inRightShotBefore, path);
+    if (rightShot != nullptr) findRollInto(*rightShot, Shot::rightShot, before.inRightShot, path);
     if (layerBefore == kRampLayer) {
         if (const Segment* exit = firstHit(rampExit, path)) add(Shot::rampRide, exit->to);
     }
@@ -70,7 +70,7 @@ void TableShots::findContacts(const StepResult& path) {
         const int mesh = segment.meshIndex;
         if (mesh < 0 || mesh >= static_cast<int>(featureOf.size()) || touchedNow[mesh] != 0) continue;
         touchedNow[mesh] = 1;
-        if (touchedBefore[mesh] != 0) continue;
+        if (before.touched[mesh] != 0) continue;
         switch (featureOf[mesh]) {
         case Feature::popBumper: add(Shot::popBumper, segment.to); break;
         case Feature::slingshot: add(Shot::slingshot, segment.to); break;
@@ -78,7 +78,7 @@ void TableShots::findContacts(const StepResult& path) {
         case Feature::none: break;
         }
     }
-    touchedBefore.swap(touchedNow);
+    before.touched.swap(touchedNow);
 }
 
 // An area scores when the path comes into it, not while it stays.

@@ -35,6 +35,13 @@ struct StepShots {
 
 class TableShots {
 public:
+    // What the next step's shots depend on: what the last step touched.
+    struct State {
+        std::vector<char> touched;       ///< by mesh index: the last step touched it
+        std::array<bool, 3> inBand{};    ///< the last step was in the band
+        bool inRightShot = false;
+    };
+
     // rampExit: the box at the ramp's foot that puts the ball back on the floor.
     explicit TableShots(const BoundingBox& rampExit);
 
@@ -51,6 +58,10 @@ public:
     // The shots of one step's path; layerBefore is the ball's layer at the step's start.
     const StepShots& find(const StepResult& path, int layerBefore);
 
+    const State& state() const { return before; }
+    // A state of the same table (as many meshes as it was bound with).
+    void restore(const State& state) { before = state; }
+
 private:
     void findContacts(const StepResult& path);
     void findRollInto(const Trigger& trigger, Shot shot, bool& insideBefore, const StepResult& path);
@@ -60,9 +71,7 @@ private:
     std::array<std::unique_ptr<Trigger>, 3> bands;
     std::unique_ptr<Trigger> rightShot;   ///< none: the table has no right flipper's shot
     std::vector<Feature> featureOf;       ///< by mesh index
-    std::vector<char> touchedBefore;      ///< by mesh index: the last step touched it
-    std::vector<char> touchedNow;
-    std::array<bool, 3> inBandBefore{};
-    bool inRightShotBefore = false;
+    State before;
+    std::vector<char> touchedNow;         ///< by mesh index, this step; room kept between steps
     StepShots shots;
 };

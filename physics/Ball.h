@@ -17,6 +17,12 @@ public:
     const Vector3& velocity() const { return speed; }
     float radius() const { return ballRadius; }
     int layer() const { return heightLayer; }
+    // The travel the rest test looks back over, newest first: `count` entries of `distances`.
+    struct Travel {
+        const float* distances;
+        int count;
+    };
+    Travel travel() const { return {recentTravel, travelCount}; }
 
     // position = (v.x, heightAt(v.x, v.z, layer), v.z). Needs the world link.
     void setPosition(const Vector3& v);

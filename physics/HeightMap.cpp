@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kHeightFileName = "height.txt";
-
 constexpr float kGridSpacing = 0.1f;         // units between grid nodes along x and z
 constexpr float kNodesPerUnit = 10.0f;       // 1 / kGridSpacing
 constexpr float kLastRow = static_cast<float>(World::kGridRows - 1);
@@ -92,31 +90,32 @@ float World::surfaceAt(float x, float z, int layer) const {
            (1 - fx) * (1 - fz) * h[nodeIndex(layer, i0, j0)] + fx * fz * h[nodeIndex(layer, i1, j1)];
 }
 
-void World::loadHeightMap() {
+void World::loadHeightMap(const std::string& heightFile) {
     std::fill(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(kLayerSize), 0.0f);
 
-    const HeightFile first = readHeightFile();
+    const char* name = heightFile.c_str();
+    const HeightFile first = readHeightFile(heightFile);
     if (first == HeightFile::Read) return;
-    if (first == HeightFile::Damaged) debugWrite("height.txt is short or damaged; generating it again.\n");
+    if (first == HeightFile::Damaged) debugPrintf("%s is short or damaged; generating it again.\n", name);
     if (first == HeightFile::Refused) {
-        debugWrite("height.txt cannot be read and is left as it is; using heights cast from the table.\n");
+        debugPrintf("%s cannot be read and is left as it is; using heights cast from the table.\n", name);
     }
 
     // Writing leaves a refused file alone (see replaceFile).
-    const std::string text = generateHeightFile();
+    const std::string text = generateHeightFile(heightFile);
     if (first != HeightFile::Refused) {
-        if (readHeightFile() == HeightFile::Read) return;
+        if (readHeightFile(heightFile) == HeightFile::Read) return;
         // Neither readable nor writable: play on with the heights just cast.
-        debugWrite("Could not write height.txt; using the generated heights.\n");
+        debugPrintf("Could not write %s; using the generated heights.\n", name);
     }
     parseHeightText(text, heights.data() + kLayerSize);
 }
 
-World::HeightFile World::readHeightFile() {
+World::HeightFile World::readHeightFile(const std::string& heightFile) {
     std::string text;
     std::string problem;
     // Read no further than the layout: a longer file is damaged, an endless one too.
-    switch (readBoundedFile(kHeightFileName, kFileBytes, text, problem)) {
+    switch (readBoundedFile(heightFile.c_str(), kFileBytes, text, problem)) {
     case FileRead::read: break;
     case FileRead::tooLong: return HeightFile::Damaged;
     case FileRead::missing: return HeightFile::Missing;
@@ -126,7 +125,7 @@ World::HeightFile World::readHeightFile() {
     return parseHeightText(text, heights.data() + kLayerSize) ? HeightFile::Read : HeightFile::Damaged;
 }
 
-std::string World::generateHeightFile() const {
+std::string World::generateHeightFile(const std::string& heightFile) const {
     std::string text;
     text.reserve(kFileBytes);
     char field[32];
@@ -142,7 +141,7 @@ std::string World::generateHeightFile() const {
         text.append("\r\n");
     }
     std::string problem;
-    replaceFile(kHeightFileName, text, problem);  // a failure shows when the file is read back
+    replaceFile(heightFile.c_str(), text, problem);  // a failure shows when the file is read back
     return text;
 }
 

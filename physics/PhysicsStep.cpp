@@ -4,6 +4,10 @@
 // one query per mesh plus one re-query per contact of the cluster; no allocation (the
 // contact list and the result's segments reuse their room).
 
+#include <cassert>
+#include <cmath>
+#include <iterator>
+
 #include "collision/CollisionTolerances.h"
 #include "physics/World.h"
 
@@ -22,11 +26,17 @@ constexpr size_t kMostSegments = 2 + 3 * kMaxSubSteps + 3;
 
 }  // namespace
 
-const StepResult& World::step(float dt) {
+StepResult& World::step(float dt) {
+    // Contracts (checked in debug builds): a level with its flippers bound, and a step of
+    // some finite time.
+    assert(leftFlipper != nullptr && rightFlipper != nullptr);
+    assert(std::isfinite(dt) && dt >= 0.0f);
     StepResult& result = lastStep;
-    result.points = 0;
-    result.segments.clear();
+    result.clear();
     result.segments.reserve(kMostSegments);  // once: then the room stays
+    result.contacts.reserve(kMostSegments);
+    result.startPosition = theBall->position();
+    result.startVelocity = theBall->velocity();
 
     const FlipperHit leftHit = stepLeftFlipper();
     const FlipperHit rightHit = stepRightFlipper();
@@ -109,18 +119,28 @@ float World::resolveContact(Vector3& position, Vector3& velocity, Vector3& targe
     const float tmin = findContacts(position, target, normalSum);
     // No contact: the ball flies free to the target, and the step's time is used up.
     if (tmin == kNoContact) return 0.0f;
+    assert(!contacts.empty());
 
     Segment segment{position, position, -1};
     position = position + (tmin * remaining) * velocity - kBackOff * velocity;
     target = position + remaining * velocity;
 
+    const int piece = static_cast<int>(result.segments.size());  // the segment this sub-step adds
     for (auto c = contacts.rbegin(); c != contacts.rend(); ++c) {
         Mesh& mesh = *meshTable[c->meshIndex];
+        // The piece ends on the contact that opened the cluster, the last one here.
+        Contact met{c->meshIndex, piece, std::next(c) == contacts.rend(), false, position, c->normal,
+                    approachSpeed(velocity, c->normal), tmin};
         // An earlier response of the cluster may already have turned the ball away.
         if (mesh.collide(position, target, theBall->radius()).t != kNoContact) {
+            const size_t holesBefore = result.holes.size();
             velocity = mesh.respond(position, target, velocity, c->normal, remaining, tmin, result);
             target = position + remaining * velocity;
+            met.answered = true;
+            // The hole took the ball: its listener hears at once, inside the step.
+            if (result.holes.size() != holesBefore && holeTaken) holeTaken();
         }
+        result.contacts.push_back(met);
         segment.meshIndex = c->meshIndex;
     }
 

@@ -3,12 +3,12 @@
 #include "physics/BallShadow.h"
 #include "platform/DebugChannel.h"
 
-World::World(Ball& ball)
-    : theBall(&ball), heights(static_cast<size_t>(2 * kGridRows * kGridColumns), 0.0f) {
+World::World(Ball& ball, HoleListener holeListener)
+    : theBall(&ball), holeTaken(std::move(holeListener)), heights(static_cast<size_t>(2 * kGridRows * kGridColumns), 0.0f) {
     theBall->setWorld(this);
 }
 
-void World::bindLevel(const Level& level) {
+void World::bindLevel(const Level& level, const std::string& heightFile) {
     resetRequested = false;
     leftPressed = false;
     rightPressed = false;
@@ -26,7 +26,7 @@ void World::bindLevel(const Level& level) {
     // A cluster never holds more contacts than there are meshes: the step never grows it.
     contacts.reserve(meshTable.size());
 
-    loadHeightMap();
+    loadHeightMap(heightFile);
 }
 
 void World::draw(bool drawBall) const {

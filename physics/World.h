@@ -9,6 +9,7 @@
 // flippers/FlipperStep.cpp (the flipper step) and flippers/FlipperContact.cpp (keeping
 // the ball out of the bars). So the world and the flippers' files include each other.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,22 @@ public:
     static constexpr int kGridRows = 111;     // x = i * 0.1, 0 to 11
     static constexpr int kGridColumns = 201;  // z = -j * 0.1, 0 to -20
 
-    explicit World(Ball& ball);
+    // Told when the hole takes the ball, right after the hole's response, inside the
+    // physics step (the game's holeHit: it may place the ball and ask for a reset).
+    using HoleListener = std::function<void()>;
+
+    // A world for the ball; without a listener the hole stops the ball and that is all.
+    explicit World(Ball& ball, HoleListener holeListener = {});
 
     // Takes the level's mesh table, flippers, launcher and table normal, clears the
     // flipper state and the reset request, writes "Loaded meshes.\n", and reads the
-    // height map from "height.txt" (generating it first when it cannot be opened).
-    void bindLevel(const Level& level);
+    // height map from the height file (generating it first when it cannot be opened).
+    void bindLevel(const Level& level, const std::string& heightFile);
 
     // One physics step of dt seconds: flippers, gravity, sub-steps against every mesh.
-    // The result is the world's own, good until the next step: a step allocates nothing.
-    const StepResult& step(float dt);
+    // The result is the world's own, good until the next step, and the game adds the
+    // rules' records to it: a step allocates nothing once its lists have grown.
+    StepResult& step(float dt);
 
     // The ball (when drawBall), then every mesh in table order, then the ball's shadow.
     void draw(bool drawBall) const;
@@ -54,7 +61,8 @@ public:
     // The surface itself at (x, z) on a layer, blended from the grid as heightAt is.
     float surfaceAt(float x, float z, int layer) const;
 
-    // One game step of each flipper; may report a hit on the ball.
+    // One game step of each flipper; may report a hit on the ball. A turn is recorded
+    // as a stroke in the result of the step in progress.
     FlipperHit stepLeftFlipper();
     FlipperHit stepRightFlipper();
 
@@ -77,6 +85,9 @@ public:
     // Did the last step give up after the most sub-steps a step may take?
     bool subStepCapReached() const { return capReached; }
     const std::vector<Mesh*>& meshes() const { return meshTable; }
+    const FlipperMesh* leftFlipperMesh() const { return leftFlipper; }
+    const FlipperMesh* rightFlipperMesh() const { return rightFlipper; }
+    const LauncherMesh* launcherMesh() const { return launcher; }
 
 private:
     // Physics step, in PhysicsStep.cpp.
@@ -93,18 +104,20 @@ private:
                           StepResult& result);
 
     // Flipper step, in FlipperStep.cpp.
-    FlipperHit stepFlipper(FlipperMesh& flipper, float& angle, bool& pressed, float& turned, const Vector3& axis);
+    FlipperHit stepFlipper(FlipperSide side, FlipperMesh& flipper, float& angle, bool& pressed, float& turned,
+                           const Vector3& axis);
 
     // Height map, in HeightMap.cpp.
     // Refused: something the game must not read or write over stands in the file's
     // place (a directory, FIFO or device, or a file it may not read).
     enum class HeightFile { Read, Missing, Damaged, Refused };
-    void loadHeightMap();
-    std::string generateHeightFile() const;
-    HeightFile readHeightFile();
+    void loadHeightMap(const std::string& heightFile);
+    std::string generateHeightFile(const std::string& heightFile) const;
+    HeightFile readHeightFile(const std::string& heightFile);
     float castHeightRay(float x, float z) const;
 
     Ball* theBall;
+    HoleListener holeTaken;
     std::vector<Mesh*> meshTable;
     FlipperMesh* leftFlipper = nullptr;
     FlipperMesh* rightFlipper = nullptr;

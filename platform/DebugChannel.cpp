@@ -6,7 +6,9 @@
 #include "platform/StandardError.h"
 
 namespace {
-DebugCapture* activeCapture = nullptr;
+// Each thread has its own: a table played on one thread (the checker plays one per
+// thread) never collects another's lines.
+thread_local DebugCapture* activeCapture = nullptr;
 }
 
 void debugWrite(const char* text) {

@@ -13,8 +13,9 @@ void debugWrite(const char* text);
 // Text beyond 1023 characters is cut.
 void debugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// While alive, the channel's text is collected here instead of going to standard
-// error. Captures nest: the innermost one collects.
+// While alive, the channel's text written on the thread that made it is collected here
+// instead of going to standard error; other threads' lines are not. Captures nest: the
+// innermost one of the thread collects. A capture is used and destroyed on its thread.
 class DebugCapture {
 public:
     DebugCapture();

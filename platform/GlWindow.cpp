@@ -54,9 +54,11 @@ void requestPixelFormat(int depthBits) {
 
 bool GlWindow::open(const GlWindowSettings& settings) {
     failure.clear();
-    // Without a Wayland display, asking for one only makes its library complain on
-    // standard error; SDL_VIDEODRIVER in the environment still has the last word.
-    if (!isSet("WAYLAND_DISPLAY")) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+    // On a Wayland desktop the game is a Wayland client, drawn at the output's own
+    // pixel density, and X11 (Xwayland) is what it falls back on. Without a Wayland
+    // display, asking for one only makes its library complain on standard error.
+    // SDL_VIDEODRIVER in the environment still has the last word.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, isSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(displayProblem(SDL_GetError()));
     if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisible(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -74,7 +76,7 @@ bool GlWindow::open(const GlWindowSettings& settings) {
 
 bool GlWindow::openWithDepth(const GlWindowSettings& settings, int depthBits) {
     requestPixelFormat(depthBits);
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(settings.title, settings.x, settings.y, settings.width, settings.height, flags);

@@ -13,7 +13,7 @@ struct GlWindowSettings {
     const char* title = "pinball";
     int x = 100;                ///< outer position on the screen
     int y = 100;
-    int width = 800;            ///< client size in pixels
+    int width = 800;            ///< client size in window coordinates (the drawable has more pixels on a scaled output)
     int height = 600;
     bool resizable = true;
     bool hidden = false;        ///< tests draw into a hidden window

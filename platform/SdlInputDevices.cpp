@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/LetterKeys.h"
+#include "platform/PixelDensity.h"
 
 namespace {
 struct KeyBinding {
@@ -139,8 +140,10 @@ public:
         int y = 0;
         const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y) | pressedSinceRead;
         pressedSinceRead = 0;
-        state.x = x;
-        state.y = y;
+        // In drawable pixels, as the viewport that a drag is measured against.
+        const int scale = pixelsPerPoint(gameWindow);
+        state.x = x * scale;
+        state.y = y * scale;
         state.wheel = 0;   // the wheel arrives only as window events, and the game has no use for it
         for (std::size_t i = 0; i < state.buttons.size(); ++i) {
             state.buttons[i] = (buttons & kButtonMasks[i]) != 0 ? kKeyDownBit : 0;

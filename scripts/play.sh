@@ -2,7 +2,7 @@
 # Sets up, builds and starts the game in the run folder run/, which holds the table.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" play
 "$root/scripts/build.sh" build-play -DPINBALL_TESTS=OFF -DPINBALL_BENCH=OFF
 mkdir -p "$root/run"
 # The height map is made from the table; a changed table needs a new one.

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its tools need, when missing.
-# Idempotent and quiet when everything is present; uses sudo when not run as root.
+# Installs the Debian packages that are missing, and nothing when all are there:
+#   scripts/setup.sh play   what the game needs to be built and to run
+#   scripts/setup.sh test   that, and what the tests, benchmarks, fuzzers and the
+#                           package's checks need
+# apt's own lines show what it fetches and sets up. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(
+play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libx11-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libwayland-dev
   libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  xvfb xauth xdotool x11-apps openbox weston
-  libpng-dev desktop-file-utils dpkg-dev
+  libpng-dev libosmesa6-dev
+)
+test_packages=(
+  xvfb xauth xdotool x11-apps openbox weston xwayland
+  desktop-file-utils dpkg-dev lintian appstream
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  libosmesa6-dev libpng-dev jq
+  jq
 )
+
+case "${1:-}" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh play|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -25,5 +37,5 @@ done
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 echo "setup: installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${as_root[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -7,7 +7,7 @@
 # the status is 1 when anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" || { echo "pinball: the set-up failed; nothing was built or tested" >&2; exit 1; }
+"$root/scripts/setup.sh" test || { echo "pinball: the set-up failed; nothing was built or tested" >&2; exit 1; }
 
 if [[ -z "${DISPLAY:-}" ]]; then
   # shellcheck source=scripts/own_xvfb.sh

@@ -3,11 +3,30 @@
 // each kind with its own earliest time and normal sum (collision/MeshCollision.h),
 // then the choice between the kinds.
 
+#include <cassert>
+#include <algorithm>
 #include <cmath>
 
+#include "collision/ClosestPoint.h"
 #include "collision/CollisionTolerances.h"
 #include "collision/MeshCollision.h"
 #include "table/Mesh.h"
+
+float Mesh::distanceWithin(const Vector3& p, float reach) const {
+    const MoveBounds near(p, p, reach, kRejectSlack);
+    triangleTree.collect(near, candidates);
+    float nearest = INFINITY;
+    const auto measure = [&](int i) {
+        const size_t first = 3 * static_cast<size_t>(i);
+        const Vector3 closest = closestPointOnTriangle(p, vertexRecords[first].position,
+                                                       vertexRecords[first + 1].position,
+                                                       vertexRecords[first + 2].position);
+        nearest = std::min(nearest, length(p - closest));
+    };
+    for (const int i : candidates) measure(i);
+    for (const int i : unswept) measure(i);
+    return nearest;
+}
 
 CollisionInfo Mesh::collide(const Vector3& start, const Vector3& end, float radius) const {
     return sweepTriangles(start, end, radius, QuickReject::on);
@@ -19,6 +38,8 @@ CollisionInfo Mesh::collideExhaustive(const Vector3& start, const Vector3& end, 
 
 CollisionInfo Mesh::sweepTriangles(const Vector3& start, const Vector3& end, float radius,
                                    QuickReject reject) const {
+    // Contract (checked in debug builds): a ball or a ray, never a negative radius.
+    assert(std::isfinite(radius) && radius >= 0.0f);
     if (!mayHit(start, end)) return CollisionInfo{};
 
     // A contact needs the centre within |reach| of the triangle (reach is negative for

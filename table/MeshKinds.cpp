@@ -5,22 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
-#include <utility>
 
 namespace {
-
-// The game's hole handler (Game::holeHit once the game is bound).
-std::function<void()>& holeHitHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
 
 // The emission of everything that does not glow.
 constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace
-
-void setHoleHitHandler(std::function<void()> handler) { holeHitHandler() = std::move(handler); }
 
 Vector3 BumperMesh::respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
                             const Vector3& normal, float remaining, float fraction, StepResult& result) {
@@ -75,6 +66,7 @@ Vector3 LauncherMesh::respond(const Vector3& position, const Vector3& target, co
     if (fireRequested) {
         fireRequested = false;
         ballResting = false;
+        result.launches.push_back({launchPower, position});
         return {0.0f, 0.0f, -launchPower};  // up the table
     }
     ballResting = true;
@@ -82,14 +74,19 @@ Vector3 LauncherMesh::respond(const Vector3& position, const Vector3& target, co
     return kPlateBounce * Mesh::respond(position, target, velocity, normal, remaining, fraction, result);
 }
 
+void LauncherMesh::returnToRest() {
+    ballResting = false;
+    fireRequested = false;
+    launchPower = 0.0f;
+}
+
 void LauncherMesh::fire(float power) {
     fireRequested = ballResting;
     if (ballResting) launchPower = power;
 }
 
-Vector3 HoleMesh::respond(const Vector3& /*position*/, const Vector3& /*target*/, const Vector3& /*velocity*/,
-                          const Vector3& /*normal*/, float /*remaining*/, float /*fraction*/,
-                          StepResult& /*result*/) {
-    if (holeHitHandler()) holeHitHandler()();
+Vector3 HoleMesh::respond(const Vector3& position, const Vector3& /*target*/, const Vector3& /*velocity*/,
+                          const Vector3& /*normal*/, float /*remaining*/, float /*fraction*/, StepResult& result) {
+    result.holes.push_back({index(), position});
     return {};
 }

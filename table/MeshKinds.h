@@ -2,8 +2,6 @@
 // The mesh kinds besides plain meshes and flippers: each replaces the response and/or
 // the drawing of a Mesh. The flipper is flippers/FlipperMesh.h.
 
-#include <functional>
-
 #include "table/Mesh.h"
 
 // "orn": the board-orientation mesh; behaves as a plain mesh. The table normal is
@@ -48,6 +46,8 @@ public:
     Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
                     const Vector3& normal, float remaining, float fraction, StepResult& result) override;
     void fire(float power);
+    // Both flags down and no power, as the plate was built (a checker starts each ball so).
+    void returnToRest();
 
     bool isBallResting() const { return ballResting; }
     bool isFireRequested() const { return fireRequested; }
@@ -59,7 +59,8 @@ private:
     float launchPower = 0.0f;    // speed of the armed launch
 };
 
-// "hol": takes the ball (the game's hole handler runs) and stops it; invisible.
+// "hol": takes the ball and stops it; invisible. Each response records the hole in the
+// step's result, and the world then tells its hole listener (the game's holeHit).
 class HoleMesh : public Mesh {
 public:
     using Mesh::Mesh;
@@ -67,7 +68,3 @@ public:
                     const Vector3& normal, float remaining, float fraction, StepResult& result) override;
     void draw() override {}
 };
-
-// The game installs the handler a hole calls on every contact response (it runs
-// inside the physics step). Tests install their own. No handler: nothing is called.
-void setHoleHitHandler(std::function<void()> handler);

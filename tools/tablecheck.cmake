@@ -1,13 +1,11 @@
 # tablecheck: plays seeded balls through the game's physics and rules on a level file
-# with no window (an off-screen GL context) and reports what they did and every fault.
+# with no window and no GL context, and reports what they did and every fault.
 # Run it as: tablecheck [options] LEVEL_FILE
-pkg_check_modules(OSMESA REQUIRED IMPORTED_TARGET osmesa)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 file(GLOB TABLECHECK_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tablecheck/*.cpp)
 add_executable(tablecheck ${TABLECHECK_SOURCES})
 target_include_directories(tablecheck PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-# The off-screen library comes first: its GL entry points are the ones the process uses.
-target_link_libraries(tablecheck PRIVATE PkgConfig::OSMESA PkgConfig::LIBPNG pinball_core)
+target_link_libraries(tablecheck PRIVATE PkgConfig::LIBPNG pinball_core)
 
 set(TABLECHECK_TOOLS_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(tablecheck_link_tests)

@@ -56,6 +56,18 @@ CommandResult runCommand(const std::string& command) {
 }
 
 const fs::path kShippedData = fs::path(PINBALL_SOURCE_DIR) / "data";
+const std::string kMenuEntry = "share/applications/example.tiltpinball.TiltPinball.desktop";
+
+// A PNG file's width and height: big-endian words in its header chunk, which comes first.
+constexpr std::size_t kPngWidthAt = 16;
+constexpr std::size_t kPngHeightAt = 20;
+constexpr std::size_t kPngSizeEnd = 24;
+
+int pngSide(const std::string& png, std::size_t at) {
+    int side = 0;
+    for (std::size_t index = at; index < at + 4; ++index) side = side * 256 + static_cast<unsigned char>(png[index]);
+    return side;
+}
 
 class InstalledGame : public ::testing::Test {
 protected:
@@ -72,7 +84,7 @@ protected:
     // XDG_DATA_HOME as given, or unset when empty.
     void launch(const std::string& xdgDataHome) {
         GameOptions launcher;
-        launcher.program = installed("bin/pinball").string();
+        launcher.program = installed("games/tilt-pinball").string();
         launcher.environment = {"HOME=" + home.path().string()};
         if (xdgDataHome.empty()) {
             launcher.unset = {"XDG_DATA_HOME"};
@@ -98,16 +110,55 @@ protected:
 };
 }  // namespace
 
-TEST_F(InstalledGame, PutsTheGameItsDataTheMenuEntryTheIconAndTheManualUnderThePrefix) {
-    EXPECT_TRUE(isExecutable(installed("bin/pinball")));
-    EXPECT_TRUE(isExecutable(installed("libexec/pinball/pinball")));
-    expectShippedTableIn(installed("share/pinball"));
-    const std::string icon = contentOf(installed("share/icons/hicolor/128x128/apps/pinball.png"));
-    EXPECT_EQ(icon.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(contentOf(installed("share/man/man6/pinball.6.gz")).substr(0, 2), "\x1f\x8b") << "gzip";
-    const CommandResult check = runCommand("desktop-file-validate " + installed("share/applications/pinball.desktop").string());
-    EXPECT_EQ(check.status, 0);
-    EXPECT_EQ(check.output, "") << "no warnings either";
+TEST_F(InstalledGame, PutsTheGameItsDataTheMenuEntryTheIconsAndTheManualUnderThePrefix) {
+    EXPECT_TRUE(isExecutable(installed("games/tilt-pinball")));
+    EXPECT_TRUE(isExecutable(installed("libexec/tilt-pinball/pinball")));
+    expectShippedTableIn(installed("share/games/tilt-pinball"));
+    EXPECT_EQ(contentOf(installed("share/man/man6/tilt-pinball.6.gz")).substr(0, 2), "\x1f\x8b") << "gzip";
+    EXPECT_EQ(contentOf(installed("share/doc/tilt-pinball/changelog.gz")).substr(0, 2), "\x1f\x8b") << "gzip";
+    EXPECT_TRUE(fs::is_regular_file(installed("share/doc/tilt-pinball/copyright")));
+    const CommandResult menuEntry = runCommand("desktop-file-validate " + installed(kMenuEntry).string());
+    EXPECT_EQ(menuEntry.status, 0);
+    EXPECT_EQ(menuEntry.output, "") << "no warnings either";
+}
+
+TEST_F(InstalledGame, PaintsTheIconAtEverySizeADesktopDrawsItAt) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::string icon = contentOf(installed("share/icons/hicolor/" + name + "/apps/tilt-pinball.png"));
+        ASSERT_GE(icon.size(), kPngSizeEnd) << name;
+        EXPECT_EQ(icon.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+        EXPECT_EQ(pngSide(icon, kPngWidthAt), size) << name;
+        EXPECT_EQ(pngSide(icon, kPngHeightAt), size) << name;
+    }
+}
+
+TEST_F(InstalledGame, DescribesItselfToSoftwareCentresWithMetainfoThatValidates) {
+    const fs::path metainfo = installed("share/metainfo/example.tiltpinball.TiltPinball.metainfo.xml");
+    // --no-net: the screenshots' addresses are not fetched, as no test reaches the network.
+    const CommandResult check = runCommand("appstreamcli validate --no-net " + metainfo.string());
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output.find("\nW: "), std::string::npos) << check.output;
+    EXPECT_EQ(check.output.find("\nE: "), std::string::npos) << check.output;
+    const std::string text = contentOf(metainfo);
+    for (const char* part : {"<summary>", "<description>", "<screenshots>", "<content_rating type=\"oars-1.1\"",
+                             "<launchable type=\"desktop-id\">example.tiltpinball.TiltPinball.desktop</launchable>"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+    EXPECT_TRUE(fs::is_regular_file(installed(kMenuEntry))) << "the entry it launches";
+}
+
+TEST_F(InstalledGame, TheLauncherPassesTheHelpAndTheVersionOnBeforeItMakesAFolder) {
+    for (const char* option : {"--help", "--version"}) {
+        const CommandResult answer =
+            runCommand("env HOME='" + home.path().string() + "' " + installed("games/tilt-pinball").string() + " " + option);
+        EXPECT_EQ(answer.status, 0) << option;
+        EXPECT_EQ(answer.output.rfind("tilt-pinball", 0), 0u) << answer.output;
+    }
+    EXPECT_TRUE(fs::is_empty(home.path())) << "the help and the version make no folder";
+    const CommandResult refused = runCommand("env HOME='" + home.path().string() + "' " +
+                                             installed("games/tilt-pinball").string() + " --frobnicate");
+    EXPECT_EQ(refused.status, 2) << refused.output;
 }
 
 TEST_F(InstalledGame, TheLauncherFillsTheDefaultFolderOnFirstStartAndTheScoresStayThereAfterSigterm) {
@@ -137,4 +188,27 @@ TEST_F(InstalledGame, TheLauncherPlaysInXdgDataHomeAndRefreshesAChangedTable) {
     game->signal(SIGTERM);
     EXPECT_EQ(game->waitForExit(), std::optional<int>(0));
     EXPECT_EQ(contentOf(folder / "hiscores.txt"), "300\n200\n100\n");
+}
+
+// The Debian package made from this build, as Debian's own checker sees it.
+TEST(GamePackage, IsCleanToLintianAndInstallsTheGameUnderItsOwnName) {
+    const ScopedTempDir output;
+    const fs::path cpack = fs::path(PINBALL_CMAKE_COMMAND).parent_path() / "cpack";
+    const CommandResult pack = runCommand(cpack.string() + " -G DEB --config " + std::string(PINBALL_BINARY_DIR) +
+                                          "/CPackConfig.cmake -B " + output.path().string());
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    const std::string package = (output.path() / ("tilt-pinball_" PINBALL_VERSION "_amd64.deb")).string();
+    ASSERT_TRUE(fs::is_regular_file(package)) << pack.output;
+
+    const CommandResult lintian = runCommand("lintian --fail-on error,warning " + package);
+    EXPECT_EQ(lintian.status, 0) << lintian.output;
+    for (const char* level : {"E: ", "W: "}) {
+        EXPECT_EQ(("\n" + lintian.output).find(std::string("\n") + level), std::string::npos) << lintian.output;
+    }
+    EXPECT_EQ(runCommand("dpkg-deb --field " + package + " Package").output, "tilt-pinball\n");
+    const std::string files = runCommand("dpkg-deb --contents " + package).output;
+    for (const char* file : {"./usr/games/tilt-pinball\n", "./usr/libexec/tilt-pinball/pinball\n",
+                             "./usr/share/doc/tilt-pinball/copyright\n", "./usr/share/doc/tilt-pinball/changelog.gz\n"}) {
+        EXPECT_NE(files.find(file), std::string::npos) << file;
+    }
 }

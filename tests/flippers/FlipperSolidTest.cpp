@@ -5,7 +5,6 @@
 
 #include "flippers/FlipperMesh.h"
 #include "physics/FixtureTable.h"
-#include "support/GlContext.h"
 
 namespace {
 
@@ -17,7 +16,6 @@ const Vector3 kTip{3.0f, 0.0f, -1.0f};
 class FlipperSolid : public testing::Test {
 protected:
     void SetUp() override {
-        ensureGlContext();
         // The fixture's bar along +x: 0.2 wide at the pivot, 0.1 at the tip, 0.5 high.
         flipper = std::make_unique<FlipperMesh>(fixture::flipperBar(kPivot, kTip), nullptr, "LeftFlipperMesh", 0,
                                                 kPivot, kTip, kPivot);

@@ -6,7 +6,6 @@
 #include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,11 +19,10 @@ const Vector3 kFarAway{5.0f, 0.0f, -15.0f};
 class FlipperStep : public testing::Test {
 protected:
     void SetUp() override {
-        ensureGlContext();
         left = fixture::addLeftFlipper(level);
         right = fixture::addRightFlipper(level);
         fixture::addOrientation(level);
-        world.bindLevel(level);
+        world.bindLevel(level, "height.txt");
         world.placeBall(kFarAway);
         debug.clear();
     }
@@ -120,7 +118,7 @@ TEST_F(FlipperStep, HitWhileLoweringNudgesTheFlipperUp) {
 TEST_F(FlipperStep, StrikeRatioIsAThirtiethOfTheHitAngleWhateverTheStep) {
     for (float dt : {kGameStep, 0.01f, 0.1f}) {
         SCOPED_TRACE(dt);
-        world.bindLevel(level);  // back at rest (the meshes stay where they were turned)
+        world.bindLevel(level, "height.txt");  // back at rest (the meshes stay where they were turned)
         ASSERT_EQ(world.leftAngle(), 0.0f);
         world.placeBall(onLeftArm(15.0f, 0.7f));
         const FlipperHit expected = left->sweepTest(30.0f, kUp, ball.position(), kRadius);
@@ -142,7 +140,7 @@ TEST_F(FlipperStep, BindingAgainClearsTheFlipperStateAndTheResetRequest) {
     world.pressRight();
     world.requestReset();
 
-    world.bindLevel(level);
+    world.bindLevel(level, "height.txt");
 
     EXPECT_EQ(world.leftAngle(), 0.0f);
     EXPECT_FALSE(world.isResetRequested());

@@ -6,7 +6,6 @@
 
 #include "physics/FixtureTable.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ bool isFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 class LeftFlipper : public testing::Test {
 protected:
     void SetUp() override {
-        ensureGlContext();
         flipper = std::make_unique<FlipperMesh>(fixture::flipperBar(fixture::kLeftPivot, fixture::kLeftTip), nullptr,
                                                 "LeftFlipperMesh", 0, fixture::kLeftPivot, fixture::kLeftTip,
                                                 fixture::kLeftStrikeCentre);

@@ -28,15 +28,20 @@ const Segment kStandup = floorPiece(-12.0f, -12.1f, kStandupTargetMesh);
 const Segment kAtRampExit{{1.6f, 1.0f, -4.5f}, {1.6f, 1.0f, -4.45f}, -1};
 const Segment kOpenTable = floorPiece(-12.0f, -12.5f);
 
+// A table of eight meshes with the standup target, a pop bumper and a slingshot.
+void bindFeatures(Game& game) {
+    std::vector<Feature> features(8, Feature::none);
+    features[kStandupTargetMesh] = Feature::standupTarget;
+    features[kPopBumperMesh] = Feature::popBumper;
+    features[kSlingshotMesh] = Feature::slingshot;
+    game.extendedRules().tableShots().bindFeatures(features);
+}
+
 class ExtendedRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.addMission(makeTableMission());
-        std::vector<Feature> features(8, Feature::none);
-        features[kStandupTargetMesh] = Feature::standupTarget;
-        features[kPopBumperMesh] = Feature::popBumper;
-        features[kSlingshotMesh] = Feature::slingshot;
-        game.extendedRules().tableShots().bindFeatures(features);
+        bindFeatures(game);
         game.newExtendedGame();
         debug.clear();
     }
@@ -264,4 +269,31 @@ TEST_F(ExtendedRulesTest, ANewClassicGamePlaysTheClassicRulesAgain) {
     game.applyStep(pathOf({kBand1, kPopBumper}));
     EXPECT_EQ(game.player().score(), 7);
     EXPECT_EQ(debug.text(), "TARGET #1 HIT.\n");
+}
+
+// What the rules keep, put back into another game, plays on exactly alike: the mission
+// and its counts, the multiplier, the saver, the extra ball and a touch still going on.
+TEST_F(ExtendedRulesTest, ItsStatePutBackPlaysOnAlike) {
+    completeBandsAndTarget();
+    rampRide();
+    launchAndPlay(2.0f);
+    game.applyStep(pathOf({kPopBumper}));
+    const ExtendedState kept = game.extendedRules().state();
+
+    Game other;
+    bindFeatures(other);
+    other.newExtendedGame();
+    other.extendedRules().restore(kept);
+    for (Game* each : {&game, &other}) {
+        debug.clear();
+        each->applyStep(pathOf({kPopBumper}));
+        EXPECT_EQ(debug.text(), "") << "the same touch goes on";
+        each->world().setBallLayer(1);
+        each->applyStep(pathOf({kAtRampExit}));
+        EXPECT_EQ(debug.text(), "Bounding box hit!\nAward: Ramp ride, 2000 points\nAward: Mission completed, 2500 "
+                                "points\nMission: Pop bumpers 0/10 (mission 3, round 1)\n");
+        EXPECT_TRUE(each->extendedLamps().ballSaveOn);
+        EXPECT_EQ(each->extendedLamps().multiplier, 3);
+        EXPECT_EQ(each->extendedRules().tally().awards, game.extendedRules().tally().awards);
+    }
 }

@@ -10,7 +10,6 @@
 #include "game/Game.h"
 #include "game/GameSounds.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -56,7 +55,7 @@ enum MeshIndex : int { kWall, kPopBumper, kSlingshot, kHole, kPlate, kOtherWall 
 // A ball at x, z moving at `speed` in the direction (dx, dz) meets a mesh, and leaves
 // in the direction (outX, outZ): the step's path is the piece up to the contact and
 // the free piece after it.
-struct Contact {
+struct Meeting {
     float x, z;
     float dx, dz;
     float outX, outZ;
@@ -74,19 +73,21 @@ protected:
                           6.9f});
     }
 
-    // One step whose path holds the contacts, in order.
-    void step(const std::vector<Contact>& contacts) {
+    // One step whose path holds the meetings, in order, each a contact that ends its piece.
+    void step(const std::vector<Meeting>& meetings) {
         StepResult result;
-        TableMoment before;
-        TableMoment after;
-        for (const Contact& c : contacts) {
-            const Vector3 at{c.x, 0.261f, c.z};
-            result.segments.push_back({at - 0.1f * Vector3{c.dx, 0, c.dz}, at, c.mesh});
-            result.segments.push_back({at, at + 0.1f * Vector3{c.outX, 0, c.outZ}, -1});
-            before.ballVelocity = c.speed * normalized(Vector3{c.dx, 0, c.dz});
-            after.ballVelocity = 0.8f * before.ballVelocity;
+        Vector3 velocityAfter;
+        for (const Meeting& m : meetings) {
+            const Vector3 at{m.x, 0.261f, m.z};
+            const Vector3 normal = normalized(Vector3{m.outX - m.dx, 0, m.outZ - m.dz});
+            result.startVelocity = m.speed * normalized(Vector3{m.dx, 0, m.dz});
+            result.contacts.push_back({m.mesh, static_cast<int>(result.segments.size()), true, true, at, normal,
+                                       approachSpeed(result.startVelocity, normal), 0.5f});
+            result.segments.push_back({at - 0.1f * Vector3{m.dx, 0, m.dz}, at, m.mesh});
+            result.segments.push_back({at, at + 0.1f * Vector3{m.outX, 0, m.outZ}, -1});
+            velocityAfter = 0.8f * result.startVelocity;
         }
-        sounds.stepped(before, after, result, kStep, false);
+        sounds.stepped(result, {}, velocityAfter, kStep, false);
     }
 
     void quietStep() { sounds.stepped({}, {}, {}, kStep, false); }
@@ -112,7 +113,7 @@ TEST_F(Sounds, BumperAndSlingshotKicksAreLouderWithSpeedAndPannedWhereTheyHappen
 TEST_F(Sounds, AWallSoundsByTheSpeedIntoItNotTheBallsSpeed) {
     const struct {
         const char* what;
-        Contact contact;
+        Meeting contact;
         float volume;   // < 0: not heard
     } cases[] = {
         // Head on at 20: all of it goes into the wall.
@@ -156,14 +157,15 @@ TEST_F(Sounds, RollingAlongAWallSoundsOnceNotEveryStep) {
 }
 
 TEST_F(Sounds, FlippersSoundOncePerStrokeOnTheirSide) {
-    const float angles[] = {0, 30, 60, 60, 30, 30.4f, 0.4f, 0, 0, 30};
-    TableMoment before;
-    for (float angle : angles) {
-        TableMoment after;
-        after.leftAngle = angle;
-        after.rightAngle = angle;
-        sounds.stepped(before, after, {}, kStep, false);
-        before = after;
+    // Up, up, standing at the top, down, a hit while lowering (up by less than two
+    // degrees: no new stroke), down, down, at rest, up again.
+    const float turns[] = {30, 30, 0, -30, 0.4f, -30, -0.4f, 0, 30};
+    for (float degrees : turns) {
+        StepResult result;
+        for (FlipperSide side : {FlipperSide::left, FlipperSide::right}) {
+            if (degrees != 0.0f) result.strokes.push_back({side, degrees > 2.0f, degrees, degrees == 0.4f});
+        }
+        sounds.stepped(result, {}, {}, kStep, false);
     }
     const Played leftUp{SoundEffect::flipperUp, 0.7f, panAt(3.1f)};
     const Played rightUp{SoundEffect::flipperUp, 0.7f, panAt(6.9f)};
@@ -176,33 +178,29 @@ TEST_F(Sounds, FlippersSoundOncePerStrokeOnTheirSide) {
 }
 
 TEST_F(Sounds, TheLaunchSoundsByItsPowerWhenTheBallLeavesThePlate) {
-    TableMoment armed;
-    armed.ballPosition = {10.5f, 0.261f, -2};
-    armed.launchArmed = true;
-    armed.launchPower = 25;
-    sounds.stepped(armed, armed, {}, kStep, false);   // still waiting for the ball
-    TableMoment launched = armed;
-    launched.launchArmed = false;
-    sounds.stepped(armed, launched, {}, kStep, false);
+    StepResult launched;
+    launched.startPosition = {10.5f, 0.261f, -2};
+    launched.launches.push_back({25, {10.5f, 0.261f, -1.95f}});
+    sounds.stepped(launched, {10.5f, 0.261f, -2.5f}, {0, 0, -25}, kStep, false);
     expectPlayed(sink.played, {{SoundEffect::launch, 0.65f, panAt(10.5f)}});
 }
 
 TEST_F(Sounds, RollingFollowsTheBallsWayAndIsSilentAtRestOnThePlateAndAfterTheGame) {
-    TableMoment before;
-    before.ballPosition = {8.25f, 0.261f, -10};
-    TableMoment after = before;
-    after.ballPosition.z -= 0.5f;   // 15 units/s
-    sounds.stepped(before, after, {}, kStep, false);
+    StepResult rolled;
+    rolled.startPosition = {8.25f, 0.261f, -10};
+    const Vector3 after = rolled.startPosition - Vector3{0, 0, 0.5f};   // 15 units/s
+    sounds.stepped(rolled, after, {}, kStep, false);
     ASSERT_EQ(sink.rolling.size(), 1u);
     EXPECT_NEAR(sink.rolling[0].volume, 0.5f * 15 / 30, kTolerance);
     EXPECT_NEAR(sink.rolling[0].pitch, 15.0f / 40, kTolerance);
     EXPECT_NEAR(sink.rolling[0].pan, panAt(8.25f), kTolerance);
 
-    StepResult onPlate;
-    onPlate.segments = {{after.ballPosition, after.ballPosition, kPlate}, {after.ballPosition, after.ballPosition, -1}};
-    sounds.stepped(before, after, onPlate, kStep, false);
-    sounds.stepped(before, after, {}, kStep, true);
-    sounds.stepped(before, before, {}, kStep, false);
+    StepResult onPlate = rolled;
+    onPlate.segments = {{after, after, kPlate}, {after, after, -1}};
+    onPlate.contacts.push_back({kPlate, 0, true, true, after, {0, 0, -1}, 0.0f, 0.5f});
+    sounds.stepped(onPlate, after, {}, kStep, false);
+    sounds.stepped(rolled, after, {}, kStep, true);
+    sounds.stepped(rolled, rolled.startPosition, {}, kStep, false);
     for (std::size_t i = 1; i < sink.rolling.size(); ++i) EXPECT_EQ(sink.rolling[i].volume, 0.0f) << i;
     EXPECT_EQ(sink.rolling.size(), 4u);
 }
@@ -299,7 +297,6 @@ MeshSound soundOf(const char* name) {
 }  // namespace
 
 TEST(MeshSounds, KindsAndNamesDecideHowAMeshSounds) {
-    ensureGlContext();
     EXPECT_EQ(soundOf<BumperMesh>("PopBumperLeft"), MeshSound::popBumper);
     EXPECT_EQ(soundOf<BumperMesh>("LeftSlingshot"), MeshSound::slingshot);
     EXPECT_EQ(soundOf<LauncherMesh>("Plunger"), MeshSound::launcherPlate);

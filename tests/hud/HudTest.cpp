@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "platform/DebugChannel.h"
 #include "support/GlContext.h"
+#include "support/StepPath.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Hud, TiltedShowsInRed) {
 }
 
 TEST_F(Hud, GameOverInsertsTheScoreAndThenShowsTheNewTopScoreInYellow) {
-    game.applyStep({0, {{{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1}}});  // 7 points
+    game.applyStep(pathOf({floorPiece(-3.5f, -3.4f)}));  // 7 points
     loseAllBalls();
     draw();
     EXPECT_TRUE(game.hasNewTopScore());
@@ -121,7 +122,7 @@ TEST_F(Hud, GameOverInsertsTheScoreAndThenShowsTheNewTopScoreInYellow) {
 // The line would run past the right edge from the right column: it ends at the edge
 // instead, at every width of the view.
 TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
-    game.applyStep({0, {{{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1}}});
+    game.applyStep(pathOf({floorPiece(-3.5f, -3.4f)}));
     loseAllBalls();
     Display& display = Display::instance();
     const int storedWidth = display.width, storedHeight = display.height;
@@ -147,7 +148,7 @@ TEST_F(Hud, TheNewTopScoreLineStaysInsideTheView) {
 }
 
 TEST_F(Hud, HelpAtGameOverPostponesTheInsertion) {
-    game.applyStep({0, {{{5, 0.261f, -3.5f}, {5, 0.261f, -3.4f}, -1}}});
+    game.applyStep(pathOf({floorPiece(-3.5f, -3.4f)}));
     loseAllBalls();
     draw({.helpShown = true});
     EXPECT_FALSE(game.hasNewTopScore());

@@ -14,7 +14,6 @@
 #include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -61,11 +60,10 @@ bool isField(const std::string& file, size_t at) {
 class HeightMap : public testing::Test {
 protected:
     void SetUp() override {
-        ensureGlContext();
         level = squaresTable();
     }
 
-    void bind() { world.bindLevel(level); }
+    void bind() { world.bindLevel(level, "height.txt"); }
 
     DebugCapture debug;
     ScopedTempDir folder;

@@ -157,6 +157,36 @@ TEST_F(PhysicsStep, ResetRaisedInAResponseEndsTheStepWithoutAFreeSegment) {
     EXPECT_EQ(ball.velocity(), Vector3{});
 }
 
+// The world's hole listener hears right after the hole's response, inside the step:
+// what it does to the ball (a new ball on the plate, a reset) is what the step leaves.
+TEST(HoleListener, HearsOnceInsideTheStepAndTheStepLeavesTheBallAsItPutIt) {
+    const DebugCapture quiet;
+    const ScopedTempDir folder;
+    Level level = fixture::buildTable();
+    Ball ball{fixture::kBallStart, {}, 0.21f};
+    int heard = 0;
+    World world{ball, [&heard, &world] {
+                    ++heard;
+                    world.placeBall(fixture::kBallStart);
+                    world.setBallVelocity({});
+                    world.requestReset();
+                }};
+    world.bindLevel(level, "height.txt");
+    world.placeBall({5.0f, 0.0f, -1.0f});
+    world.setBallVelocity({0.0f, 0.0f, 30.0f});  // down into the hole across the bottom
+
+    const StepResult& result = world.step(kGameStep);
+
+    EXPECT_EQ(heard, 1);
+    ASSERT_EQ(result.holes.size(), 1u);
+    EXPECT_EQ(level.meshes[static_cast<size_t>(result.holes[0].meshIndex)]->name(), "Drain");
+    ASSERT_FALSE(result.segments.empty());
+    EXPECT_EQ(result.segments.back().meshIndex, result.holes[0].meshIndex);  // no free piece after it
+    EXPECT_EQ(ball.position().x, fixture::kBallStart.x);
+    EXPECT_EQ(ball.position().z, fixture::kBallStart.z);
+    EXPECT_EQ(ball.velocity(), Vector3{});
+}
+
 TEST_F(PhysicsStep, WedgedBallGivesUpAfterTheSubStepCap) {
     addScripted(std::vector<float>(1000, 0.0f), kAlongZ, keepVelocity);  // touching at once, every time
     bind();

@@ -12,7 +12,6 @@
 #include "physics/FixtureTable.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
-#include "support/GlContext.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -53,16 +52,15 @@ bool isInsideFlipper(const Vector3& p, const FlipperMesh& flipper) {
 PlayedGame play(std::uint32_t seed) {
     Level level = fixture::buildTable();
     Ball ball{fixture::kBallStart, {}, 0.21f};
-    World world{ball};
-    world.bindLevel(level);
-    world.placeBall(fixture::kBallStart);
     PlayedGame run;
-    setHoleHitHandler([&] {
-        ++run.holeHits;
-        world.placeBall(fixture::kBallStart);
-        world.setBallVelocity({});
-        world.requestReset();
-    });
+    World world{ball, [&run, &world] {
+                    ++run.holeHits;
+                    world.placeBall(fixture::kBallStart);
+                    world.setBallVelocity({});
+                    world.requestReset();
+                }};
+    world.bindLevel(level, "height.txt");
+    world.placeBall(fixture::kBallStart);
 
     std::mt19937 random(seed);
     bool leftHeld = false, rightHeld = false;
@@ -86,13 +84,11 @@ PlayedGame play(std::uint32_t seed) {
             break;
         }
     }
-    setHoleHitHandler(nullptr);
     return run;
 }
 
 class Soak : public testing::TestWithParam<std::uint32_t> {
 protected:
-    void SetUp() override { ensureGlContext(); }
     DebugCapture debug;  // flipper and strike lines
     ScopedTempDir folder;
 };

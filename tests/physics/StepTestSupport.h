@@ -82,7 +82,7 @@ protected:
         fixture::addLeftFlipper(level);
         fixture::addRightFlipper(level);
         fixture::addOrientation(level);
-        world.bindLevel(level);
+        world.bindLevel(level, "height.txt");
     }
 
     // Where the step stops a ball moving at W short of a contact at `fraction` of dt.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 
 #include "platform/DebugChannel.h"
 #include "platform/StandardError.h"
@@ -19,6 +20,22 @@ TEST(DebugChannel, CaptureCollectsTextExactlyAndNests) {
     }
     debugWrite(" success!\n");
     EXPECT_EQ(outer.text(), "Attempting to load texture 'a.bmp'... success!\n");
+}
+
+// Two tables played on two threads each keep their own lines.
+TEST(DebugChannel, ACaptureCollectsOnlyItsOwnThreadsLines) {
+    DebugCapture main;
+    std::string otherText;
+    std::thread other([&otherText] {
+        DebugCapture own;
+        for (int k = 0; k < 1000; ++k) debugWrite("collision detected\n");
+        otherText = own.text();
+    });
+    for (int k = 0; k < 1000; ++k) debugWrite("No collision.\n");
+    other.join();
+    EXPECT_EQ(main.text().size(), 1000 * std::string("No collision.\n").size());
+    EXPECT_EQ(main.text().find("collision detected"), std::string::npos);
+    EXPECT_EQ(otherText.size(), 1000 * std::string("collision detected\n").size());
 }
 
 TEST(DebugChannel, LongFormattedTextIsCutSafely) {

@@ -13,6 +13,7 @@
 #include "play/PlayTable.h"
 #include "support/DirectDrawing.h"
 #include "support/GameView.h"
+#include "support/GlContext.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -56,6 +57,7 @@ std::vector<unsigned char> frame(Draw draw) {
 }
 
 TEST(CompiledDrawing, ShowsThePixelsOfDirectDrawing) {
+    ensureGlContext();
     PlayTable table;
     EXPECT_TRUE(drawsAsDirectly(table)) << "start view";
 

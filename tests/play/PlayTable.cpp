@@ -1,10 +1,9 @@
 #include "play/PlayTable.h"
 
 #include <cmath>
+#include <stdexcept>
 
-#include "game/Mission.h"
 #include "support/GameProcess.h"
-#include "support/GlContext.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -23,33 +22,22 @@ constexpr int kStepsAside = 8;
 bool isFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 PlayTable::PlayTable() {
-    ensureGlContext();
-    copyShippedTable(folder.path());
-    if (!theLevel.load("asciitest.txt")) throw std::runtime_error("the shipped table does not load");
-    theGame.bindLevel(theLevel);
-    theGame.addMission(makeTableMission());
-    setHoleHitHandler([this] {
-        ++holes;
-        theGame.holeHit();
-        // The checks play on for ever: a lost last ball starts the next game.
-        if (theGame.isOver()) theGame.newGame();
-    });
+    copyShippedTable(folder.path());  // the textures and sounds beside the level, as the game has them
+    if (!table.load((folder.path() / "asciitest.txt").string())) {
+        throw std::runtime_error("the shipped table does not load");
+    }
 }
 
-PlayTable::~PlayTable() { setHoleHitHandler(nullptr); }
-
 const StepResult& PlayTable::step(bool leftHeld, bool rightHeld) {
-    if (leftHeld) theGame.pressLeftFlipper();
-    if (rightHeld) theGame.pressRightFlipper();
-    World& world = theGame.world();
-    lastStep = world.step(kGameStep);
-    theGame.applyStep(lastStep);
-    debug.clear();
-    return lastStep;
+    const StepResult& path = table.step({leftHeld, rightHeld});
+    holes += static_cast<int>(path.holes.size());
+    // The checks play on for ever: a lost last ball starts the next game.
+    if (table.game().isOver()) table.game().newGame();
+    return path;
 }
 
 void PlayTable::putAside() {
-    World& world = theGame.world();
+    World& world = table.world();
     world.setBallLayer(0);
     world.placeBall({kAsideX, 0.0f, kAsideZ});
     world.setBallVelocity({});
@@ -58,7 +46,7 @@ void PlayTable::putAside() {
 
 void PlayTable::putBall(float x, float z, float vx, float vz, int layer) {
     putAside();
-    World& world = theGame.world();
+    World& world = table.world();
     world.setBallLayer(layer);
     world.placeBall({x, 0.0f, z});
     world.setBallVelocity({vx, 0.0f, vz});
@@ -66,6 +54,6 @@ void PlayTable::putBall(float x, float z, float vx, float vz, int layer) {
 
 bool PlayTable::isOnLauncher() const {
     const Vector3& p = ball().position();
-    const float touchingZ = theLevel.launcher->boxMin().z - ball().radius();
+    const float touchingZ = level().launcher->boxMin().z - ball().radius();
     return p.x > kLaneWallX && p.z > touchingZ - kOnThePlate;
 }

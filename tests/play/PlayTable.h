@@ -1,24 +1,17 @@
 #pragma once
-// PlayTable: the shipped table (data/) in a game of its own, played through the real
-// physics one game step at a time. The table's files are copied into a temporary
-// folder that is the working directory, so the height map is generated there. The
-// game's hole handler is installed while the object lives. Owns the folder, the level
-// and the game; the debug channel is captured and cleared every step.
+// PlayTable: the shipped table (data/) in play for the play checks: a LiveTable on a
+// copy of data/ in a temporary folder, where its height file is cast. It plays on for
+// ever (a lost last ball starts the next game) and puts the ball where a check wants it.
 
-#include "game/Game.h"
-#include "platform/DebugChannel.h"
+#include "game/LiveTable.h"
 #include "support/TempDir.h"
-#include "table/Level.h"
 
 class PlayTable {
 public:
-    static constexpr float kGameStep = 0.0333333351f;  // s, one frame of the game
-    static constexpr int kStepsPerSecond = 30;
+    static constexpr float kGameStep = LiveTable::kStepSeconds;
+    static constexpr int kStepsPerSecond = LiveTable::kStepsPerSecond;
 
     PlayTable();
-    ~PlayTable();
-    PlayTable(const PlayTable&) = delete;
-    PlayTable& operator=(const PlayTable&) = delete;
 
     // One game step with the flipper keys held as given; returns the step's path.
     const StepResult& step(bool leftHeld = false, bool rightHeld = false);
@@ -27,19 +20,17 @@ public:
     // Puts the ball on the launcher's plate until it and both flippers are at rest.
     void putAside();
 
-    Game& game() { return theGame; }
-    const Level& level() const { return theLevel; }
-    const Ball& ball() const { return theGame.world().ball(); }
+    Game& game() { return table.game(); }
+    const Game& game() const { return table.game(); }
+    const Level& level() const { return table.level(); }
+    const Ball& ball() const { return table.ball(); }
     int holeHits() const { return holes; }
     // Is the ball against the launcher's plate (at rest or not)?
     bool isOnLauncher() const;
 
 private:
     ScopedTempDir folder;
-    DebugCapture debug;
-    Level theLevel;
-    Game theGame;
-    StepResult lastStep;
+    LiveTable table;
     int holes = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include "physics/World.h"
 #include "play/PlayTable.h"
+#include "support/GlContext.h"
 #include "support/GlStackFrames.h"
 #include "table/TableFrame.h"
 
@@ -106,12 +107,14 @@ struct GlTurnedFlipper {
 };
 
 TEST(ShippedTableFrames, EveryTriangleAsLoadedHasTheFramesGlComposes) {
+    ensureGlContext();
     const PlayTable table;
     loadGameCamera();
     for (const std::unique_ptr<Mesh>& mesh : table.level().meshes) EXPECT_TRUE(framesAsGlComposesThem(*mesh));
 }
 
 TEST(ShippedTableFrames, EveryFlipperTurnOfThreeMinutesOfPlayMovesFramesAndAnswersLikeGl) {
+    ensureGlContext();
     PlayTable table;
     loadGameCamera();
     const FlipperMesh& left = *table.level().leftFlipper;

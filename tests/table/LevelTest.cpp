@@ -10,7 +10,6 @@
 
 #include "platform/DebugChannel.h"
 #include "table/Level.h"
-#include "tests/support/GlContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/table/LevelText.h"
 
@@ -184,8 +183,6 @@ TEST(LevelLoadDeathTest, MeshesReadBeforeAFatalErrorAreReported) {
 
 class LevelLoadTable : public testing::Test {
 protected:
-    void SetUp() override { ensureGlContext(); }
-
     // Every kind once (twice for the launcher and the hole), three materials, and
     // lines after the last material that would fail if they were read.
     static std::string everyKind() {

@@ -116,15 +116,13 @@ TEST_F(MeshKindsTest, RampLetsTheBallThrough) {
     EXPECT_EQ(Vector3(3, -2, 7), respond(ramp, {3, -2, 7}, {0, 0, 1}));
 }
 
-TEST_F(MeshKindsTest, HoleRunsTheHandlerOncePerContactAndStopsTheBall) {
-    HoleMesh hole(screenTriangle(), nullptr, "hole", 0);
-    EXPECT_EQ(Vector3(), respond(hole, {3, 0, 4}));  // no handler installed: nothing to call
-    int calls = 0;
-    setHoleHitHandler([&calls] { ++calls; });
-    EXPECT_EQ(Vector3(), respond(hole, {3, 0, 4}));
-    EXPECT_EQ(Vector3(), respond(hole, {0, 0, 1}));
-    EXPECT_EQ(2, calls);
-    setHoleHitHandler(nullptr);
+TEST_F(MeshKindsTest, HoleRecordsItselfOncePerContactAndStopsTheBall) {
+    HoleMesh hole(screenTriangle(), nullptr, "hole", 5);
+    EXPECT_EQ(Vector3(), hole.respond({1, 0.261f, -2}, {}, {3, 0, 4}, {0, 0, -1}, 0.02f, 0.5f, result));
+    EXPECT_EQ(Vector3(), hole.respond({1, 0.261f, -2}, {}, {0, 0, 1}, {0, 0, -1}, 0.02f, 0.5f, result));
+    ASSERT_EQ(result.holes.size(), 2u);
+    EXPECT_EQ(result.holes[0].meshIndex, 5);
+    EXPECT_EQ(result.holes[1].ball, Vector3(1, 0.261f, -2));
 }
 
 TEST_F(MeshKindsTest, LauncherHoldsSlowBallsAndBouncesFastOnes) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "physics/FixtureTable.h"
-#include "support/GlContext.h"
 #include "tools/tablecheck/FlipperReach.h"
 
 namespace {
@@ -34,7 +33,6 @@ const ReachCase kCases[] = {
 class FlipperReachTest : public testing::Test {
 protected:
     void SetUp() override {
-        ensureGlContext();
         flipper = std::make_unique<FlipperMesh>(fixture::flipperBar(kPivot, kTip), nullptr, "LeftFlipperMesh", 0,
                                                 kPivot, kTip, kPivot);
     }

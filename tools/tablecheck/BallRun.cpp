@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
 
+// The thread's processor time: a system call, dearer than a quiet step, so it is read
+// only when slow steps are looked for.
 double cpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -25,23 +27,21 @@ float flipperLineZ(const Level& level) {
                      level.rightFlipper->pivot().z});
 }
 
-// Keeps the score of the mission's targets and of the mission across one step.
+// Keeps the score of the mission's targets, from the hits each step records, and of
+// the mission.
 class TargetTally {
 public:
     TargetTally(const Game& game, BallRecord& record) : mission(game.currentMission()), out(&record) {
         if (mission == nullptr) return;
         out->targetPoints.assign(mission->targets.size(), 0);
         out->targetHits.assign(mission->targets.size(), 0);
-        for (const Target& target : mission->targets) hitsBefore.push_back(target.hits);
     }
 
-    void afterStep(const Game& game) {
+    void afterStep(const Game& game, const StepResult& path) {
         if (mission == nullptr) return;
-        for (size_t k = 0; k < mission->targets.size(); ++k) {
-            const int hits = mission->targets[k].hits - hitsBefore[k];
-            out->targetHits[k] += hits;
-            out->targetPoints[k] += hits * mission->targets[k].points;
-            hitsBefore[k] = mission->targets[k].hits;
+        for (const TargetHit& hit : path.targetHits) {
+            out->targetHits[static_cast<size_t>(hit.number - 1)] += 1;
+            out->targetPoints[static_cast<size_t>(hit.number - 1)] += hit.points;
         }
         if (game.currentMission() == nullptr) {
             ++out->missions;
@@ -52,7 +52,6 @@ public:
 private:
     const Mission* mission;
     BallRecord* out;
-    std::vector<int> hitsBefore;
 };
 
 void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay& table, const FlipperKeys& keys,
@@ -65,10 +64,11 @@ void traceStep(std::FILE* trace, const BallPlan& plan, int step, const TablePlay
                  static_cast<double>(p.z), static_cast<double>(v.x), static_cast<double>(v.z), ball.layer(),
                  keys.left ? 'L' : '-', keys.right ? 'R' : '-', static_cast<double>(table.world().leftAngle()),
                  static_cast<double>(table.world().rightAngle()));
-    for (const Segment& segment : path.segments) {
-        if (segment.meshIndex < 0) continue;
-        std::fprintf(trace, "    met %s at %.4f %.4f\n", table.level().meshes[segment.meshIndex]->name().c_str(),
-                     static_cast<double>(segment.to.x), static_cast<double>(segment.to.z));
+    for (const Contact& contact : path.contacts) {
+        if (!contact.endsPiece) continue;
+        const Segment& piece = path.segments[static_cast<size_t>(contact.piece)];
+        std::fprintf(trace, "    met %s at %.4f %.4f\n", table.level().meshes[contact.meshIndex]->name().c_str(),
+                     static_cast<double>(piece.to.x), static_cast<double>(piece.to.z));
     }
 }
 
@@ -123,15 +123,16 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         probe.before();
         const int layerBefore = table.ball().layer();
         const Vector3 from = table.ball().position();
-        const double started = cpuMilliseconds();
+        const bool timed = options.slowStepMs > 0;
+        const double started = timed ? cpuMilliseconds() : 0.0;
         const StepResult& path = table.step(keys);
-        const double took = cpuMilliseconds() - started;
+        const double took = timed ? cpuMilliseconds() - started : 0.0;
 
-        for (const Segment& segment : path.segments) {
-            if (segment.meshIndex >= 0) ++record.contacts[segment.meshIndex];
+        for (const Contact& contact : path.contacts) {
+            if (contact.endsPiece) ++record.contacts[contact.meshIndex];
         }
         if (!record.flipperReached) record.flipperReached = reachedAFlipper(table, path);
-        tally.afterStep(table.game());
+        tally.afterStep(table.game(), path);
         if (table.drained()) {
             record.ending = Ending::drained;
             if (!crossedLine) record.drainPoint = from;

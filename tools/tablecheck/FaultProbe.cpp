@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "table/TableFrame.h"
-#include "tools/tablecheck/TriangleDistance.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ int FaultProbe::meshInside(const Vector3& p) const {
         // A flipper's box is the one it was built with, not where it has turned to.
         const bool near = flipper != nullptr ? flipper->isNear(p, radius)
                                              : inside(BoundingBox(mesh->boxMin(), mesh->boxMax()), p, radius);
-        if (near && distanceToMesh(p, *mesh) < radius - kInsideDepth) return mesh->index();
+        if (near && mesh->distanceWithin(p, radius) < radius - kInsideDepth) return mesh->index();
     }
     return -1;
 }

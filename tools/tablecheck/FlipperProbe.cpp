@@ -4,7 +4,6 @@
 
 #include "tools/tablecheck/ArmPlace.h"
 #include "tools/tablecheck/BallRun.h"
-#include "tools/tablecheck/TriangleDistance.h"
 
 namespace {
 
@@ -86,7 +85,7 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         }
         const Vector3& p = table.ball().position();
         const ArmPlace now = placeOnArm(flipper, side == kLeft, p);
-        const bool inside = table.ball().radius() - distanceToMesh(p, flipper) > kInsideDepth;
+        const bool inside = table.ball().radius() - flipper.distanceWithin(p, table.ball().radius()) > kInsideDepth;
         const bool through = wentThroughArm(armBefore, armLineOf(flipper, side == kLeft), start, path);
         if ((inside || through) && shot.faultStep < 0) shot.faultStep = k;
         shot.inside = shot.inside || inside;
@@ -95,9 +94,9 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         shot.rampRide = shot.rampRide || table.endedRampRide();
         shot.hitTarget = shot.hitTarget || table.hitTarget();
         if (leftTheArm && shot.firstMesh < 0) {
-            for (const Segment& segment : path.segments) {
-                if (segment.meshIndex >= 0 && segment.meshIndex != flipper.index() && shot.firstMesh < 0) {
-                    shot.firstMesh = segment.meshIndex;
+            for (const Contact& contact : path.contacts) {
+                if (contact.endsPiece && contact.meshIndex != flipper.index() && shot.firstMesh < 0) {
+                    shot.firstMesh = contact.meshIndex;
                 }
             }
         }

@@ -6,17 +6,13 @@
 #include <random>
 #include <string>
 
+#include "game/LiveTable.h"
 #include "physics/World.h"
 
 enum class PolicyKind { none, random, aim };
 
 const char* policyName(PolicyKind kind);
 std::optional<PolicyKind> policyNamed(const std::string& name);
-
-struct FlipperKeys {
-    bool left = false;
-    bool right = false;
-};
 
 class Policy {
 public:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/Mission.h"
 #include "table/MeshKinds.h"
 #include "table/TableFrame.h"
 
@@ -18,24 +17,12 @@ bool nearRampExit(const Vector3& p) {
 }
 }  // namespace
 
-TablePlay::TablePlay() {
-    setHoleHitHandler([this] {
-        ++holes;
-        theGame->holeHit();
-    });
-}
-
-TablePlay::~TablePlay() { setHoleHitHandler(nullptr); }
-
 bool TablePlay::load(const char* levelFile) {
-    if (!theLevel.load(levelFile)) return false;
-    if (theLevel.leftFlipper == nullptr || theLevel.rightFlipper == nullptr || theLevel.orientation == nullptr ||
-        theLevel.launcher == nullptr) {
-        return false;
-    }
-    Vector3 low = theLevel.meshes.front()->boxMin();
-    Vector3 high = theLevel.meshes.front()->boxMax();
-    for (const auto& mesh : theLevel.meshes) {
+    if (!table.load(levelFile)) return false;
+    const Level& level = table.level();
+    Vector3 low = level.meshes.front()->boxMin();
+    Vector3 high = level.meshes.front()->boxMax();
+    for (const auto& mesh : level.meshes) {
         Role role = Role::solid;
         if (dynamic_cast<RampMesh*>(mesh.get()) != nullptr) role = Role::ramp;
         if (dynamic_cast<HoleMesh*>(mesh.get()) != nullptr) role = Role::hole;
@@ -46,43 +33,34 @@ bool TablePlay::load(const char* levelFile) {
         }
     }
     box = BoundingBox(low, high);
-    launcherIndex = theLevel.launcher->index();
+    launcherIndex = level.launcher->index();
     return true;
 }
 
 void TablePlay::newBall() {
-    theLevel.leftFlipper->returnToRest();
-    theLevel.rightFlipper->returnToRest();
-    theGame = std::make_unique<Game>();
-    theGame->bindLevel(theLevel);
-    theGame->addMission(makeTableMission());
-    theGame->newGame();
-    debug.clear();
+    table.restart();
+    table.game().newGame();
 }
 
 const StepResult& TablePlay::step(const FlipperKeys& keys) {
-    if (keys.left) theGame->pressLeftFlipper();
-    if (keys.right) theGame->pressRightFlipper();
-    const int holesBefore = holes;
     const int layerBefore = ball().layer();
-    lastStep = theGame->world().step(kGameStep);
-    theGame->applyStep(lastStep);
-    drainedNow = holes != holesBefore;
+    const StepResult& path = table.step(keys);
+    drainedNow = !path.holes.empty();
     launcherTouched = false;
     targetHit = false;
-    for (const Segment& segment : lastStep.segments) {
-        launcherTouched = launcherTouched || segment.meshIndex == launcherIndex;
-        targetHit = targetHit || segment.meshIndex == table_frame::kTargetMeshIndex;
+    for (const Contact& contact : path.contacts) {
+        if (!contact.endsPiece) continue;
+        launcherTouched = launcherTouched || contact.meshIndex == launcherIndex;
+        targetHit = targetHit || contact.meshIndex == table_frame::kTargetMeshIndex;
     }
     rampRideEnded = layerBefore == 1 && ball().layer() == 0 && nearRampExit(ball().position());
-    debug.clear();
-    return lastStep;
+    return path;
 }
 
 bool TablePlay::rampUnder(const Vector3& p) const {
     const Vector3 top{p.x, p.y + kRayFromAbove, p.z};
     const Vector3 bottom{p.x, p.y - kRayDepth, p.z};
-    for (const auto& mesh : theLevel.meshes) {
+    for (const auto& mesh : table.level().meshes) {
         if (isRamp(mesh->index()) && mesh->collide(top, bottom, 0.0f).t < 1.0f) return true;
     }
     return false;

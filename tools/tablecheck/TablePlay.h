@@ -1,30 +1,23 @@
 #pragma once
-// TablePlay: one level loaded in this process and a fresh game on it for every ball,
-// played one game step at a time exactly as the game runs it (the world's step, then
-// the game's rules on its path). Every ball starts alike: a new game with its ball on
-// the launcher's plate and both flippers bit for bit at rest. Needs a current GL
-// context. Installs the hole's handler while it lives; captures the debug channel.
+// TablePlay: the table a checker plays its balls on: a LiveTable (game/LiveTable.h)
+// and what the checker reads of each step besides the game's own state (did the ball
+// drain, touch the launcher, hit the standup target, ride the whole ramp). Every ball
+// starts alike: a new game with its ball on the launcher's plate and both flippers bit
+// for bit at rest.
 
-#include <memory>
 #include <vector>
 
-#include "game/Game.h"
+#include "game/LiveTable.h"
 #include "math/BoundingBox.h"
-#include "platform/DebugChannel.h"
 #include "table/Level.h"
 #include "tools/tablecheck/Policy.h"
 
 class TablePlay {
 public:
-    static constexpr float kGameStep = 0.033333335f;  // s, one frame of the game
-    static constexpr int kStepsPerSecond = 30;
+    static constexpr float kGameStep = LiveTable::kStepSeconds;  // s, one frame of the game
+    static constexpr int kStepsPerSecond = LiveTable::kStepsPerSecond;
 
-    TablePlay();
-    ~TablePlay();
-    TablePlay(const TablePlay&) = delete;
-    TablePlay& operator=(const TablePlay&) = delete;
-
-    // Reads the level file (in the working directory's terms). False when it does not load.
+    // Reads the level file; its height file is beside it. False when it does not load.
     bool load(const char* levelFile);
 
     // A new game: the first ball on the launcher's plate, the flippers at rest.
@@ -41,14 +34,14 @@ public:
     // ramp's exit (not fallen off the ramp somewhere on the way)?
     bool endedRampRide() const { return rampRideEnded; }
 
-    Game& game() { return *theGame; }
-    World& world() { return theGame->world(); }
-    const World& world() const { return theGame->world(); }
-    const Ball& ball() const { return theGame->world().ball(); }
-    const Level& level() const { return theLevel; }
+    Game& game() { return table.game(); }
+    World& world() { return table.world(); }
+    const World& world() const { return table.world(); }
+    const Ball& ball() const { return table.ball(); }
+    const Level& level() const { return table.level(); }
     const BoundingBox& tableBox() const { return box; }
-    // What the game wrote to its debug channel since the last step (the loader's reasons).
-    const std::string& debugText() const { return debug.text(); }
+    // What the game wrote to its debug channel in the last step (or the loader's reasons).
+    const std::string& debugText() const { return table.debugText(); }
     bool isRamp(int mesh) const { return meshRole[mesh] == Role::ramp; }
     bool isHole(int mesh) const { return meshRole[mesh] == Role::hole; }
     // Is there a ramp surface under (x, z) below the height y?
@@ -57,16 +50,12 @@ public:
 private:
     enum class Role { solid, ramp, hole };
 
-    DebugCapture debug;
-    Level theLevel;
-    std::unique_ptr<Game> theGame;
+    LiveTable table;
     std::vector<Role> meshRole;
     BoundingBox box{{0, 0, 0}, {0, 0, 0}};
     int launcherIndex = -1;
-    int holes = 0;
     bool drainedNow = false;
     bool launcherTouched = false;
     bool targetHit = false;
     bool rampRideEnded = false;
-    StepResult lastStep;
 };

@@ -17,7 +17,6 @@
 #include "tools/tablecheck/BallRun.h"
 #include "tools/tablecheck/CheckOptions.h"
 #include "tools/tablecheck/CheckReport.h"
-#include "tools/tablecheck/OffscreenContext.h"
 #include "tools/tablecheck/TablePicture.h"
 #include "tools/tablecheck/WorkerPool.h"
 
@@ -25,19 +24,14 @@ namespace {
 
 constexpr int kExitFaults = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitNoContext = 3;
 
 int fail(const std::string& message) {
     printStandardError("tablecheck: %s\n", message.c_str());
     return kExitUsage;
 }
 
-// A worker's start: its own context and its own copy of the level.
-int loadInWorker(const std::string& levelFile, OffscreenContext& context, TablePlay& table) {
-    if (!context.isCurrent()) {
-        writeStandardError("tablecheck: no off-screen GL context\n");
-        return kExitNoContext;
-    }
+// A worker's start: its own copy of the level.
+int loadInWorker(const std::string& levelFile, TablePlay& table) {
     if (!table.load(levelFile.c_str())) {
         printStandardError("%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
             table.debugText().c_str(), levelFile.c_str());
@@ -52,9 +46,8 @@ bool prepare(const std::string& levelFile, std::string& error) {
     return runWorkers(
         1, 0,
         [&levelFile](WorkerChannel&) {
-            OffscreenContext context;
             TablePlay table;
-            const int status = loadInWorker(levelFile, context, table);
+            const int status = loadInWorker(levelFile, table);
             if (status == 0) table.newBall();  // binds the level: the height map
             return status;
         },
@@ -112,9 +105,8 @@ private:
 
 // A worker: plays the jobs it takes and sends one line per ball, then its density.
 int playJobs(WorkerChannel& channel, const CheckOptions& options, const std::string& levelFile) {
-    OffscreenContext context;
     TablePlay table;
-    const int status = loadInWorker(levelFile, context, table);
+    const int status = loadInWorker(levelFile, table);
     if (status != 0) return status;
     DensityGrid seen(table.tableBox());
     std::FILE* trace = options.trace ? stdout : nullptr;
@@ -164,9 +156,8 @@ bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int
 
 // The table's names, the flipper probes, the report and the picture, in this process.
 int finish(const CheckOptions& options, const std::string& levelFile, CheckReport& report, const DensityGrid& density) {
-    OffscreenContext context;
     TablePlay table;
-    if (loadInWorker(levelFile, context, table) != 0) return kExitUsage;
+    if (loadInWorker(levelFile, table) != 0) return kExitUsage;
     for (const auto& mesh : table.level().meshes) report.meshNames.push_back(mesh->name());
     const std::unique_ptr<Mission> mission = makeTableMission();
     for (const Target& target : mission->targets) report.targetValues.push_back(target.points);
@@ -205,12 +196,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The game reads the level's textures and height map from the working directory.
-    const std::filesystem::path level = std::filesystem::absolute(options.levelFile);
-    if (!std::filesystem::is_regular_file(level)) return fail(options.levelFile + " is not a file");
-    if (!options.picture.empty()) options.picture = std::filesystem::absolute(options.picture).string();
-    if (chdir(level.parent_path().c_str()) != 0) return fail("cannot enter " + level.parent_path().string());
-    const std::string levelFile = level.filename().string();
+    // The level's height map is read from, or made in, its own folder.
+    const std::string& levelFile = options.levelFile;
+    if (!std::filesystem::is_regular_file(levelFile)) return fail(levelFile + " is not a file");
     if (!prepare(levelFile, error)) return kExitUsage;
 
     int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));

@@ -54,12 +54,12 @@ constexpr Rgb kSlingshotGlow{1.0f, 0.55f, 0.1f};
 constexpr float kSlingshotGlowWidth = 0.35f;
 constexpr float kSlingshotGlowOpacity = 0.45f;
 // The title, in strokes on a grid of 4 x 6 cells a letter, in the open field between
-// the ramp's mouth and the lane wall.
-constexpr PlanePoint kTitleMiddle{7.15f, -10.7f};
-constexpr float kTitleCell = 0.11f;       // units a grid cell
+// the bumper lane's guide and the banks.
+constexpr PlanePoint kTitleMiddle{7.85f, -10.3f};
+constexpr float kTitleCell = 0.075f;      // units a grid cell
 constexpr float kTitleLetterGap = 2.0f;   // cells between letters
-constexpr float kTitleStroke = 0.1f;
-constexpr float kTitleShadowStroke = 0.22f;
+constexpr float kTitleStroke = 0.08f;
+constexpr float kTitleShadowStroke = 0.18f;
 constexpr Rgb kTitle{1.0f, 0.86f, 0.2f};
 constexpr Rgb kTitleShadow{0.05f, 0.0f, 0.1f};
 

@@ -40,6 +40,10 @@ constexpr float kRampArrowGap = 0.5f;  // from the lifting box's lower side to t
 constexpr float kRampArrowLength = 0.5f;
 constexpr float kRampArrowHalfWidth = 0.26f;
 constexpr float kExtraBallGap = 0.35f;  // from the arrow's base to the insert's middle
+// The bumper lane's arrow points up the lane from just below the box its shot crosses.
+constexpr float kLaneArrowGap = 0.5f;  // from the box's lower side to the arrow's tip
+constexpr float kLaneArrowLength = 0.45f;
+constexpr float kLaneArrowHalfWidth = 0.2f;
 constexpr float kExtraBallRadius = 0.15f;
 constexpr float kPopBumpersRadius = 0.2f;
 // A slingshot's insert lies in front of the middle of its kicking side.
@@ -194,6 +198,14 @@ public:
         add(std::move(extraBall));
     }
 
+    void rightShot() const {
+        const BoundingBox& lane = frame::kBumperLaneBox;
+        MeshBuilder mesh = start(Lamp::rightShot, kGreen);
+        arrow(mesh, {(lane.min.x + lane.max.x) / 2.0f, lane.max.z + kLaneArrowGap}, {0.0f, -1.0f}, kLaneArrowLength,
+              kLaneArrowHalfWidth);
+        add(std::move(mesh));
+    }
+
     void popBumpers() const {
         PlanePoint sum;
         int bumpers = 0;
@@ -244,10 +256,10 @@ private:
 
 void addInserts(Table& table) {
     const InsertMaker maker(table);
-    // In the order of Lamp.
     maker.bands();
     maker.standupTarget();
     maker.rampAndExtraBall();
+    maker.rightShot();
     maker.popBumpers();
     maker.slingshots();
     maker.shootAgain();

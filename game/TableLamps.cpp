@@ -53,19 +53,10 @@ bool blinkOn(int frame) { return frame % kBlinkFrames < kBlinkFrames / 2; }
 bool flashOn(int frame) { return frame / kFlashHalfFrames % 2 == 0; }
 
 unsigned int haloTexture() {
-    static const unsigned int name = [] {
-        std::vector<unsigned char> texels(static_cast<std::size_t>(kHaloTexels * kHaloTexels * 4), 255);
-        for (int row = 0; row < kHaloTexels; ++row) {
-            for (int column = 0; column < kHaloTexels; ++column) {
-                const float u = (static_cast<float>(column) + 0.5f) / (kHaloTexels / 2.0f) - 1.0f;
-                const float v = (static_cast<float>(row) + 0.5f) / (kHaloTexels / 2.0f) - 1.0f;
-                const float fade = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
-                texels[static_cast<std::size_t>((row * kHaloTexels + column) * 4 + 3)] =
-                    static_cast<unsigned char>(std::lround(255.0f * fade * fade));
-            }
-        }
-        return uploadPaintedTexture(kHaloTexels, kHaloTexels, texels.data());
-    }();
+    static const unsigned int name = paintSquareTexture(kHaloTexels, [](float u, float v) {
+        const float fade = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
+        return TexelColour{1.0f, 1.0f, 1.0f, fade * fade};
+    });
     return name;
 }
 

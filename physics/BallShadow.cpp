@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "physics/World.h"
 #include "table/Texture.h"
@@ -25,20 +24,11 @@ constexpr float kSlopeAllowance = 0.05f;
 
 // Alpha alone carries the shadow: black, as dark as the alpha says.
 unsigned int shadowTexture() {
-    static const unsigned int name = [] {
-        std::vector<unsigned char> texels(static_cast<std::size_t>(kTexels * kTexels * 4), 0);
-        for (int row = 0; row < kTexels; ++row) {
-            for (int column = 0; column < kTexels; ++column) {
-                const float u = (static_cast<float>(column) + 0.5f) / (kTexels / 2.0f) - 1.0f;
-                const float v = (static_cast<float>(row) + 0.5f) / (kTexels / 2.0f) - 1.0f;
-                const float fade = std::clamp((std::sqrt(u * u + v * v) - kCoreShare) / (1.0f - kCoreShare), 0.0f, 1.0f);
-                const float smooth = 1.0f - fade * fade * (3.0f - 2.0f * fade);
-                texels[static_cast<std::size_t>((row * kTexels + column) * 4 + 3)] =
-                    static_cast<unsigned char>(std::lround(255.0f * kCoreDarkness * smooth));
-            }
-        }
-        return uploadPaintedTexture(kTexels, kTexels, texels.data());
-    }();
+    static const unsigned int name = paintSquareTexture(kTexels, [](float u, float v) {
+        const float fade = std::clamp((std::sqrt(u * u + v * v) - kCoreShare) / (1.0f - kCoreShare), 0.0f, 1.0f);
+        const float smooth = 1.0f - fade * fade * (3.0f - 2.0f * fade);
+        return TexelColour{0.0f, 0.0f, 0.0f, kCoreDarkness * smooth};
+    });
     return name;
 }
 

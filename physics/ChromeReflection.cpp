@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "table/Texture.h"
 
@@ -47,22 +46,11 @@ Colour roomSeenAlong(float x, float y) {
 // Texel (u, v) of a sphere map shows the ray that leaves the eye straight ahead
 // (along -z) and bounces off the sphere where its normal is (u, v, sqrt(1 - u² - v²)).
 unsigned int chromeTexture() {
-    static const unsigned int name = [] {
-        std::vector<unsigned char> texels(static_cast<std::size_t>(kTexels * kTexels * 4), 255);
-        for (int row = 0; row < kTexels; ++row) {
-            for (int column = 0; column < kTexels; ++column) {
-                const float u = (static_cast<float>(column) + 0.5f) / (kTexels / 2.0f) - 1.0f;
-                const float v = (static_cast<float>(row) + 0.5f) / (kTexels / 2.0f) - 1.0f;
-                const float nz = std::sqrt(std::max(0.0f, 1.0f - u * u - v * v));
-                const Colour colour = roomSeenAlong(2.0f * nz * u, 2.0f * nz * v);
-                for (std::size_t c = 0; c < 3; ++c) {
-                    texels[static_cast<std::size_t>((row * kTexels + column) * 4) + c] =
-                        static_cast<unsigned char>(std::lround(255.0f * std::clamp(colour[c], 0.0f, 1.0f)));
-                }
-            }
-        }
-        return uploadPaintedTexture(kTexels, kTexels, texels.data());
-    }();
+    static const unsigned int name = paintSquareTexture(kTexels, [](float u, float v) {
+        const float nz = std::sqrt(std::max(0.0f, 1.0f - u * u - v * v));
+        const Colour colour = roomSeenAlong(2.0f * nz * u, 2.0f * nz * v);
+        return TexelColour{colour[0], colour[1], colour[2], 1.0f};
+    });
     return name;
 }
 }  // namespace

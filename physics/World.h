@@ -23,6 +23,7 @@
 
 class World {
 public:
+    static constexpr float kGravity = 34.3f;  // units/s^2 along +z, towards the player
     static constexpr int kGridRows = 111;     // x = i * 0.1, 0 to 11
     static constexpr int kGridColumns = 201;  // z = -j * 0.1, 0 to -20
 

@@ -44,7 +44,7 @@ constexpr struct {
 } kShotLamps[] = {{Shot::band1, Lamp::band1},          {Shot::band2, Lamp::band2},
                   {Shot::band3, Lamp::band3},          {Shot::popBumper, Lamp::popBumpers},
                   {Shot::slingshot, Lamp::slingshots}, {Shot::standupTarget, Lamp::standupTarget},
-                  {Shot::rampRide, Lamp::rampRide},    {Shot::rightShot, Lamp::rightShot}};
+                  {Shot::rampRide, Lamp::rampRide},    {Shot::bumperLane, Lamp::bumperLane}};
 constexpr Lamp kMultiplierLamps[] = {Lamp::multiplier2, Lamp::multiplier3, Lamp::multiplier4, Lamp::multiplier5};
 constexpr Lamp kChainLamps[] = {Lamp::mission1, Lamp::mission2, Lamp::mission3, Lamp::mission4, Lamp::mission5};
 constexpr int kChainFlashFrames = 45;  // a second and a half of the mission row flashing

@@ -13,7 +13,7 @@ enum class Lamp {
     band3,          ///< the third, at z -7 to -8
     standupTarget,  ///< the 500-point target (mesh 2), in front of its plates
     rampRide,       ///< the ramp's entrance
-    rightShot,      ///< below the bumper lane, the right flipper's shot
+    bumperLane,     ///< below the bumper lane, the right flipper's shot
     extraBall,      ///< below the ramp's entrance: a ride there collects an extra ball
     popBumpers,     ///< amid the pop bumpers
     slingshots,     ///< in front of both slingshots
@@ -33,7 +33,7 @@ inline constexpr int kLampCount = static_cast<int>(Lamp::mission5) + 1;
 // The mesh name of each lamp, in the order of Lamp.
 inline constexpr std::array<std::string_view, kLampCount> kLampMeshNames = {
     "LampBand1",       "LampBand2",       "LampBand3",       "LampStandupTarget", "LampRampRide",
-    "LampRightShot",   "LampExtraBall",   "LampPopBumpers",  "LampSlingshots",    "LampShootAgain",
+    "LampBumperLane",   "LampExtraBall",   "LampPopBumpers",  "LampSlingshots",    "LampShootAgain",
     "LampMultiplier2", "LampMultiplier3", "LampMultiplier4", "LampMultiplier5",   "LampMission1",
     "LampMission2",    "LampMission3",    "LampMission4",    "LampMission5",
 };

@@ -198,9 +198,9 @@ public:
         add(std::move(extraBall));
     }
 
-    void rightShot() const {
+    void bumperLane() const {
         const BoundingBox& lane = frame::kBumperLaneBox;
-        MeshBuilder mesh = start(Lamp::rightShot, kGreen);
+        MeshBuilder mesh = start(Lamp::bumperLane, kGreen);
         arrow(mesh, {(lane.min.x + lane.max.x) / 2.0f, lane.max.z + kLaneArrowGap}, {0.0f, -1.0f}, kLaneArrowLength,
               kLaneArrowHalfWidth);
         add(std::move(mesh));
@@ -259,7 +259,7 @@ void addInserts(Table& table) {
     maker.bands();
     maker.standupTarget();
     maker.rampAndExtraBall();
-    maker.rightShot();
+    maker.bumperLane();
     maker.popBumpers();
     maker.slingshots();
     maker.shootAgain();

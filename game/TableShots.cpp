@@ -63,18 +63,21 @@ const StepShots& TableShots::find(const StepResult& path, int layerBefore) {
     return shots;
 }
 
-// A feature scores on the first step of a touch; each mesh once a step.
+// A feature scores on the first step of a touch, each mesh once a step, and only where
+// it answered the contact: a bumper that kicked, not one whose contact came in a
+// cluster that had already turned the ball away.
 void TableShots::findContacts(const StepResult& path) {
     std::fill(touchedNow.begin(), touchedNow.end(), 0);
-    for (const Segment& segment : path.segments) {
-        const int mesh = segment.meshIndex;
-        if (mesh < 0 || mesh >= static_cast<int>(featureOf.size()) || touchedNow[mesh] != 0) continue;
+    for (const Contact& contact : path.contacts) {
+        const int mesh = contact.meshIndex;
+        if (!contact.answered || mesh < 0 || mesh >= static_cast<int>(featureOf.size())) continue;
+        if (touchedNow[mesh] != 0) continue;
         touchedNow[mesh] = 1;
         if (before.touched[mesh] != 0) continue;
         switch (featureOf[mesh]) {
-        case Feature::popBumper: add(Shot::popBumper, segment.to); break;
-        case Feature::slingshot: add(Shot::slingshot, segment.to); break;
-        case Feature::standupTarget: add(Shot::standupTarget, segment.to); break;
+        case Feature::popBumper: add(Shot::popBumper, contact.point); break;
+        case Feature::slingshot: add(Shot::slingshot, contact.point); break;
+        case Feature::standupTarget: add(Shot::standupTarget, contact.point); break;
         case Feature::none: break;
         }
     }

@@ -44,6 +44,15 @@ void Mesh::rebuildCollisionArrays() {
     } else {
         triangleTree.build(bounds);
         candidates.reserve(triangles.size());
+        unswept.reserve(triangles.size());
+    }
+    noteUnswept();
+}
+
+void Mesh::noteUnswept() {
+    unswept.clear();
+    for (int i = 0; i < triangleCount(); ++i) {
+        if (bounds[static_cast<size_t>(i)].degenerate) unswept.push_back(i);
     }
 }
 
@@ -57,6 +66,7 @@ void Mesh::cornersMoved() {
         staleFrames[i] = 1;
     }
     triangleTree.refit(bounds);
+    noteUnswept();
 }
 
 void Mesh::refreshFrames(int i) const {

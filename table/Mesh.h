@@ -50,6 +50,12 @@ public:
     // Box pre-test of collide(): the segment against the box grown by 0.211.
     virtual bool mayHit(const Vector3& start, const Vector3& end) const;
 
+    // The distance from p to the nearest triangle of the mesh (its corners as they are
+    // now) whenever that is within `reach`; farther, some distance beyond reach. It
+    // measures only the triangles the tree finds within reach (and those it leaves out
+    // for having no area), so a point far from most of a big mesh costs little.
+    float distanceWithin(const Vector3& p, float reach) const;
+
     // Rebuilds the flat face, edge and vertex arrays from the triangles (and has the
     // next draw compile them anew).
     void rebuildCollisionArrays();
@@ -100,6 +106,8 @@ private:
     bool readyToSweep(int i) const;
     void refreshFrames(int i) const;
     void refreshAllFrames() const;
+    // Lists the triangles the tree, just fitted, leaves out.
+    void noteUnswept();
 
     Material* meshMaterial;
     int meshIndex;
@@ -118,6 +126,7 @@ private:
     // The triangles one query sweeps, room for all of them reserved with the records so
     // that no query allocates. Queries run one at a time (the game is single-threaded).
     mutable std::vector<int> candidates;
+    std::vector<int> unswept;  // triangles the tree leaves out (no area when it was fitted)
     Vector3 lowCorner;
     Vector3 highCorner;
     unsigned int geometryList = 0;  // GL display list name; 0 until the first draw

@@ -176,9 +176,10 @@ TEST_F(GameSound, MSilencesTheGame) {
     const std::optional<EventPlace> silenced = watchFor("Sound off.\n", seen, 10s, [this] { keys("keydown m"); });
     keys("keyup m");
     ASSERT_TRUE(silenced.has_value()) << game->debugOutput();
-    // The launch and all that follows it are silent now.
+    // The launch and all that follows it are silent now, up to the drain: no flipper
+    // plays the ball, and on the shipped table such a ball drains within 40 s.
     ASSERT_TRUE(launch("TARGET #3 HIT.\n")) << game->debugOutput();
-    ASSERT_TRUE(game->waitForOutput("Bounding box hit!\n", 20s)) << game->debugOutput();
+    ASSERT_TRUE(game->waitForOutput("Hole has been hit\n", 60s)) << game->debugOutput();
     ASSERT_TRUE(audioReaches(silenced->after, 1.0));
     const std::vector<std::int16_t> samples = readSamples(audioFile);
     EXPECT_EQ(peak(samples, silenced->after + bytesIn(50ms), samples.size() * kBytesPerSample), 0);

@@ -108,13 +108,27 @@ INSTANTIATE_TEST_SUITE_P(Shots, ExtendedAwards, ::testing::ValuesIn(kAwardCases)
 TEST_P(ExtendedAwards, ScoreTheirPointsOnceATouch) {
     const AwardCase& c = GetParam();
     game.world().setBallLayer(c.layerAtStart);
-    for (const auto& step : c.steps) {
-        StepResult result;
-        result.segments = step;
-        game.applyStep(result);
-    }
+    for (const auto& step : c.steps) game.applyStep(pathOf(step));
     EXPECT_EQ(game.player().score(), c.points);
     EXPECT_EQ(debug.text(), c.lines);
+}
+
+// A feature scores where it answered the contact, also when the piece of path ends on
+// another mesh of the same cluster (a wall beside a slingshot), and not where the
+// cluster had already turned the ball away before its response ran.
+TEST_F(ExtendedRulesTest, AFeatureScoresWhereItAnsweredTheContact) {
+    StepResult beside = pathOf({floorPiece(-12.0f, -12.1f, 7)});
+    Contact slingshot = beside.contacts.front();
+    slingshot.meshIndex = kSlingshotMesh;
+    slingshot.endsPiece = false;
+    beside.contacts.push_back(slingshot);
+    game.applyStep(beside);
+    EXPECT_EQ(debug.text(), "Award: Slingshot, 30 points\n");
+    game.applyStep(pathOf({kOpenTable}));
+    StepResult unanswered = pathOf({kPopBumper});
+    unanswered.contacts.front().answered = false;
+    game.applyStep(unanswered);
+    EXPECT_EQ(game.player().score(), 30);
 }
 
 TEST_F(ExtendedRulesTest, TheFirstMissionIsTheClassicOneAndTheNextIsNamedWhenItCompletes) {

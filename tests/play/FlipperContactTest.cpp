@@ -13,7 +13,6 @@
 #include "play/PlayTable.h"
 #include "support/GameProcess.h"
 #include "tools/tablecheck/ArmPlace.h"
-#include "tools/tablecheck/TriangleDistance.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ std::string contactFault(const PlayTable& table, Side side, const ArmLine& armBe
                          const StepResult& path) {
     const FlipperMesh& flipper = flipperOf(table, side);
     const Ball& ball = table.ball();
-    const float depth = ball.radius() - distanceToMesh(ball.position(), flipper);
+    const float depth = ball.radius() - flipper.distanceWithin(ball.position(), ball.radius());
     if (depth > kInsideDepth) return "inside the bar by " + std::to_string(depth);
     if (wentThroughArm(armBefore, armLineOf(flipper, side == Side::left), start, path)) return "through the arm";
     return {};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -144,6 +145,25 @@ TEST(TableCheck, ABallThatStaysAtRestAgainstALoweredFlipperIsAFault) {
     const std::vector<bool> right = restDrops(stop.out, "right");
     ASSERT_EQ(right.size(), 8u);
     EXPECT_EQ(std::count(right.end() - 3, right.end(), false), 3);
+}
+
+// The first policy's count of drains by where they left play, from a JSON report.
+int drainsOf(const std::string& json, const std::string& region) {
+    const std::string key = "\"" + region + "\": ";
+    const size_t at = json.find(key, json.find("\"drains\": {"));
+    return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size());
+}
+
+TEST(TableCheck, ADrainCountsWhereTheBallLeftPlayNotWhereItMetTheHole) {
+    ScopedTempDir folder;
+    folder.write("outlane.txt", fixtureTableText(FixtureFault::leftOutlaneOnly));
+    const CheckRun run = check(std::string(kQuick) + "--balls 40 --policies none --no-flipper-probes outlane.txt");
+    EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
+    // Every ball meets the hole between the flippers, and every one left play by the lane.
+    EXPECT_EQ(drainsOf(run.out, "left outlane"), 40) << run.out.substr(0, 2000);
+    EXPECT_EQ(drainsOf(run.out, "centre"), 0);
+    EXPECT_EQ(drainsOf(run.out, "right outlane"), 0);
+    EXPECT_NE(run.out.find("\"outlanePercent\": 100.00"), std::string::npos);
 }
 
 TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightWorkers) {

@@ -18,8 +18,7 @@ const char* endingName(Ending ending) {
 }
 
 const char* regionName(DrainRegion region) {
-    static const char* const names[kDrainRegions] = {"left outlane", "under the left arm", "between the tips",
-                                                     "under the right arm", "right outlane"};
+    static const char* const names[kDrainRegions] = {"left outlane", "centre", "right outlane"};
     return names[static_cast<int>(region)];
 }
 
@@ -94,7 +93,7 @@ std::string recordLine(const BallRecord& r) {
     putFloat(out, r.drainPoint.z);
     for (int v : {r.points, r.missions, r.layerOneEntries, r.rampRides}) putInt(out, v);
     putFloat(out, r.launchSpeed);
-    putInt(out, r.flipperReached ? 1 : 0);
+    putInt(out, r.lostEarly ? 1 : 0);
     putList(out, r.targetPoints);
     putList(out, r.targetHits);
     putList(out, r.contacts);
@@ -114,19 +113,19 @@ bool readRecordLine(const std::string& line, BallRecord& r) {
     Words in(line);
     std::string tag;
     long long seed = 0;
-    int ending = 0, region = 0, faults = 0, reached = 0;
+    int ending = 0, region = 0, faults = 0, lostEarly = 0;
     if (!in.word(tag) || tag != "ball" || !in.integer(r.policy) || !in.integer(r.ball) ||
         !in.number(seed, 0, 4294967295LL) || !in.integer(r.lifeSteps) || !in.integer(ending, 0, kLastEnding) ||
         !in.integer(region, 0, kDrainRegions - 1) || !in.real(r.drainPoint.x) || !in.real(r.drainPoint.z) ||
         !in.integer(r.points) || !in.integer(r.missions) || !in.integer(r.layerOneEntries) ||
-        !in.integer(r.rampRides) || !in.real(r.launchSpeed) || !in.integer(reached, 0, 1) || !in.list(r.targetPoints) || !in.list(r.targetHits) || !in.list(r.contacts) ||
+        !in.integer(r.rampRides) || !in.real(r.launchSpeed) || !in.integer(lostEarly, 0, 1) || !in.list(r.targetPoints) || !in.list(r.targetHits) || !in.list(r.contacts) ||
         !in.integer(faults, 0, kFaultKinds)) {
         return false;
     }
     r.seed = static_cast<std::uint32_t>(seed);
     r.ending = static_cast<Ending>(ending);
     r.region = static_cast<DrainRegion>(region);
-    r.flipperReached = reached == 1;
+    r.lostEarly = lostEarly == 1;
     r.faults.assign(static_cast<size_t>(faults), Fault{});
     for (Fault& f : r.faults) {
         int kind = 0;

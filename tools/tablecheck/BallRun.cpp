@@ -6,23 +6,23 @@
 #include <cmath>
 #include <random>
 
+#include "tools/tablecheck/DrainLine.h"
 #include "tools/tablecheck/FaultProbe.h"
 #include "tools/tablecheck/FlipperReach.h"
 
 namespace {
 
 constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
+// A ball that drains this soon after a launch without ever coming within a flipper's
+// reach went straight from the plunger to the drain: no player could have saved it.
+constexpr int kEarlyLossSteps = 3 * TablePlay::kStepsPerSecond;
 
+// The thread's processor time: a system call, dearer than a quiet step, so it is read
+// only when slow steps are looked for.
 double cpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-// The line across the table below which a ball has passed the flippers.
-float flipperLineZ(const Level& level) {
-    return std::max({level.leftFlipper->tip().z, level.rightFlipper->tip().z, level.leftFlipper->pivot().z,
-                     level.rightFlipper->pivot().z});
 }
 
 // Keeps the score of the mission's targets, from the hits each step records, and of
@@ -86,14 +86,6 @@ bool reachedAFlipper(const TablePlay& table, const StepResult& path) {
 
 }  // namespace
 
-DrainRegion drainRegion(const Level& level, float x) {
-    if (x < level.leftFlipper->pivot().x) return DrainRegion::leftOutlane;
-    if (x < level.leftFlipper->tip().x) return DrainRegion::underLeftArm;
-    if (x <= level.rightFlipper->tip().x) return DrainRegion::betweenTips;
-    if (x <= level.rightFlipper->pivot().x) return DrainRegion::underRightArm;
-    return DrainRegion::rightOutlane;
-}
-
 BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPlan& plan, DensityGrid& density,
                     std::FILE* trace) {
     BallRecord record;
@@ -108,31 +100,33 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
     Policy policy(plan.policy, table.level(), table.world().tableNormal(), random);
     FaultProbe probe(table, options.slowStepMs);
     TargetTally tally(table.game(), record);
-    const float lineZ = flipperLineZ(table.level());
+    DrainLine drainLine(table.level());
     const int stepLimit = static_cast<int>(options.ballSeconds * TablePlay::kStepsPerSecond);
 
     int firstLaunch = -1;
+    int lastLaunch = -1;
+    bool reachedSinceLaunch = false;
     record.ending = Ending::timedOut;
-    record.drainPoint = table.ball().position();
-    bool crossedLine = false;
     int step = 0;
     for (; step - std::max(firstLaunch, 0) < stepLimit; ++step) {
         const FlipperKeys keys = policy.next(table.world());
         probe.before();
         const int layerBefore = table.ball().layer();
         const Vector3 from = table.ball().position();
-        const double started = cpuMilliseconds();
+        const bool timed = options.slowStepMs > 0;
+        const double started = timed ? cpuMilliseconds() : 0.0;
         const StepResult& path = table.step(keys);
-        const double took = cpuMilliseconds() - started;
+        const double took = timed ? cpuMilliseconds() - started : 0.0;
 
         for (const Contact& contact : path.contacts) {
             if (contact.endsPiece) ++record.contacts[contact.meshIndex];
         }
-        if (!record.flipperReached) record.flipperReached = reachedAFlipper(table, path);
+        if (!reachedSinceLaunch) reachedSinceLaunch = reachedAFlipper(table, path);
         tally.afterStep(table.game(), path);
         if (table.drained()) {
             record.ending = Ending::drained;
-            if (!crossedLine) record.drainPoint = from;
+            record.drainPoint = drainLine.lastCrossing(from);
+            record.lostEarly = lastLaunch >= 0 && step - lastLaunch <= kEarlyLossSteps && !reachedSinceLaunch;
             break;
         }
         if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
@@ -148,19 +142,17 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         const int layer = table.ball().layer();
         if (layerBefore == 0 && layer == 1) ++record.layerOneEntries;
         if (table.endedRampRide()) ++record.rampRides;
-        if (from.z < lineZ && p.z >= lineZ && !crossedLine) {
-            crossedLine = true;
-            record.drainPoint = from + ((lineZ - from.z) / (p.z - from.z)) * (p - from);
-        }
-        if (p.z < lineZ) crossedLine = false;  // back up the table: the next crossing counts
+        drainLine.follow(from, p);
         if (table.touchedLauncher() && length(table.ball().velocity()) < kStillSpeed) {
             record.launchSpeed = launchSpeed(random);
             table.game().launch(record.launchSpeed);
             if (firstLaunch < 0) firstLaunch = step;
+            lastLaunch = step;
+            reachedSinceLaunch = false;
         }
     }
     record.lifeSteps = firstLaunch < 0 ? 0 : step - firstLaunch;
-    record.region = drainRegion(table.level(), record.drainPoint.x);
+    if (record.ending == Ending::drained) record.region = drainLine.regionOf(record.drainPoint);
     record.points = table.game().player().score();
     record.faults = probe.faults();
     return record;

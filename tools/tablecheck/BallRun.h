@@ -20,6 +20,3 @@ struct BallPlan {
 // trace: every step on this stream, or null. density: where the ball was, every step.
 BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPlan& plan, DensityGrid& density,
                     std::FILE* trace);
-
-// Which way out a drain went, from where the ball passed the flippers' line.
-DrainRegion drainRegion(const Level& level, float x);

@@ -60,7 +60,7 @@ const char* checkUsage() {
            "  --seed S            ball n of a policy plays from seed S + n (default 1)\n"
            "  --threads N         worker processes (default: one per core)\n"
            "  --launch LOW,HIGH   launch speeds drawn from this range, units/s (default 5,50)\n"
-           "  --ball-seconds S    a ball still in play after S seconds of play is given up (default 120)\n"
+           "  --ball-seconds S    a ball still in play after S seconds of play is given up (default 300)\n"
            "  --slow-step-ms MS   a step taking more CPU time than this is a fault; 0: off (default 1)\n"
            "  --inlane X,Z        where the left inlane roll of the aim map starts; the right one is\n"
            "                      mirrored between the pivots (default: 1.48 left of and 2.77 above\n"

@@ -15,7 +15,7 @@ struct CheckOptions {
     int workers = 0;         ///< 0: one per core
     float launchLow = 5.0f;  ///< launch speeds drawn from [low, high] (units/s)
     float launchHigh = 50.0f;
-    float ballSeconds = 120.0f;  ///< a ball still in play after this is given up
+    float ballSeconds = 300.0f;  ///< a ball still in play after this long is given up
     float slowStepMs = 1.0f;     ///< CPU time a step may take; 0 turns the check off
     bool json = false;
     bool trace = false;                      ///< every step of every ball on standard output

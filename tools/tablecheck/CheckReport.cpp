@@ -64,7 +64,7 @@ PolicySummary summarise(const CheckReport& report, int policy) {
         const int band = launchBand(r.launchSpeed);
         if (band < 0) continue;
         ++s.bandBalls[static_cast<size_t>(band)];
-        if (r.ending == Ending::drained && !r.flipperReached) ++s.bandLostEarly[static_cast<size_t>(band)];
+        if (r.ending == Ending::drained && r.lostEarly) ++s.bandLostEarly[static_cast<size_t>(band)];
     }
     std::sort(s.lives.begin(), s.lives.end());
     std::sort(s.points.begin(), s.points.end());
@@ -79,6 +79,23 @@ int quantile(const std::vector<int>& sorted, double fraction) {
 }
 
 double seconds(int steps) { return steps * kStepSeconds; }
+
+int outlaneDrains(const PolicySummary& s) {
+    return s.drains[static_cast<size_t>(DrainRegion::leftOutlane)] +
+           s.drains[static_cast<size_t>(DrainRegion::rightOutlane)];
+}
+
+int drainCount(const PolicySummary& s) { return s.endings[static_cast<size_t>(Ending::drained)]; }
+
+// How many times the busier outlane's drains the other's (0 when either took none).
+double outlaneSideRatio(const PolicySummary& s) {
+    const int left = s.drains[static_cast<size_t>(DrainRegion::leftOutlane)];
+    const int right = s.drains[static_cast<size_t>(DrainRegion::rightOutlane)];
+    if (left == 0 || right == 0) return 0.0;
+    return left > right ? static_cast<double>(left) / right : static_cast<double>(right) / left;
+}
+
+int stillInPlay(const PolicySummary& s) { return s.endings[static_cast<size_t>(Ending::timedOut)]; }
 
 std::string meshLabel(const CheckReport& report, int mesh) {
     if (mesh < 0 || mesh >= static_cast<int>(report.meshNames.size())) return "-";
@@ -112,6 +129,7 @@ char shotMark(const FlipperShot& shot) {
     if (shot.outcome == ShotOutcome::notCradled) return '?';
     if (shot.rampRide) return 'R';
     if (shot.hitTarget) return 'T';
+    if (shot.madeLane) return 'L';
     if (shot.outcome == ShotOutcome::cradledAgain) return 'c';
     if (shot.drained) return shot.outcome == ShotOutcome::struck ? 'd' : '.';
     return shot.highestZ < -10.0f ? '^' : (shot.outcome == ShotOutcome::struck ? 's' : 'r');
@@ -119,12 +137,14 @@ char shotMark(const FlipperShot& shot) {
 
 bool ridesTheRamp(const FlipperShot& shot) { return shot.rampRide; }
 bool hitsTheTarget(const FlipperShot& shot) { return shot.hitTarget; }
+bool makesTheLane(const FlipperShot& shot) { return shot.madeLane; }
+bool makesAShot(const FlipperShot& shot) { return shot.rampRide || shot.hitTarget || shot.madeLane; }
 
 void printShots(std::FILE* out, const char* title, const std::vector<FlipperShot>& shots) {
     std::fprintf(out, "  %-26s ", title);
     for (const FlipperShot& shot : shots) std::fputc(shotMark(shot), out);
-    std::fprintf(out, "  in a row: ramp %d, target %d\n", longestRun(shots, ridesTheRamp),
-                 longestRun(shots, hitsTheTarget));
+    std::fprintf(out, "  in a row: ramp %d, target %d, lane %d, any %d\n", longestRun(shots, ridesTheRamp),
+                 longestRun(shots, hitsTheTarget), longestRun(shots, makesTheLane), longestRun(shots, makesAShot));
 }
 
 // The seconds each drop of the rest test took to roll off, "stays" for one that did not.
@@ -148,7 +168,7 @@ void printRest(std::FILE* out, int side, const std::vector<RestDrop>& drops) {
 }
 
 void printLostEarly(std::FILE* out, const PolicySummary& s) {
-    std::fprintf(out, "  lost before a flipper could touch them, by launch speed:");
+    std::fprintf(out, "  lost within 3 s of a launch, never within a flipper's reach, by launch speed:");
     for (int b = 0; b < kLaunchBands; ++b) {
         std::fprintf(out, "%s %.0f-%.0f %.1f %% (%d of %d)", b == 0 ? "" : ",", bandLow(b), bandLow(b + 1),
                      percent(s.bandLostEarly[b], s.bandBalls[b]), s.bandLostEarly[b], s.bandBalls[b]);
@@ -180,13 +200,18 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
         const PolicySummary s = summarise(report, static_cast<int>(p));
         std::fprintf(out, "\npolicy %s: %d balls: %d drained, %d stuck, %d timed out, %d broken\n",
                      report.policies[p].c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
-        std::fprintf(out, "  ball life (s): median %.1f, quartiles %.1f to %.1f, longest %.1f\n",
+        std::fprintf(out,
+                     "  ball life (s): median %.1f, quartiles %.1f to %.1f, longest %.1f; still in play after %.0f s: "
+                     "%.1f %%\n",
                      seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)),
-                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()));
-        std::fprintf(out, "  drains:");
+                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()),
+                     static_cast<double>(report.ballSeconds), percent(stillInPlay(s), s.balls));
+        std::fprintf(out, "  drains, where they left play:");
         for (int k = 0; k < kDrainRegions; ++k) {
             std::fprintf(out, "%s %s %d", k == 0 ? "" : ",", regionName(static_cast<DrainRegion>(k)), s.drains[k]);
         }
+        std::fprintf(out, "; outlanes %.1f %% of drains", percent(outlaneDrains(s), drainCount(s)));
+        if (outlaneSideRatio(s) > 0.0) std::fprintf(out, ", the busier side %.2f times the other", outlaneSideRatio(s));
         std::fputc('\n', out);
         printLostEarly(out, s);
         std::fprintf(out, "  points per ball: mean %.1f, median %d, most %d\n",
@@ -217,9 +242,9 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
     if (report.probed) {
         std::fprintf(out,
                      "\nflippers (X into or through the bar, R rode the whole ramp, T hit the standup target, "
-                     "^ up past z -10,\n  s struck, r rolled off, d struck and drained, . drained, c cradled again, "
-                     "? no cradle; in a row: the most\n  consecutive timings that ride the whole ramp, that hit the "
-                     "target):\n");
+                     "L went up the bumper\n  lane, ^ up past z -10, s struck, r rolled off, d struck and drained, "
+                     ". drained, c cradled again, ? no cradle;\n  in a row: the most consecutive timings that ride the "
+                     "whole ramp, that hit the target, that go up the lane,\n  that do any of the three):\n");
         for (int side = 0; side < 2; ++side) {
             const std::string cradleTitle = std::string(sideName(side)) + " cradle, release 1-12";
             const std::string aimTitle = std::string(sideName(side)) + " inlane, press 0-59";
@@ -258,7 +283,9 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
         std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
                      s.drains[k]);
     }
-    std::fprintf(out, "},\n     \"lostBeforeAFlipper\": [");
+    std::fprintf(out, "},\n     \"outlanePercent\": %.2f, \"outlaneSideRatio\": %.3f, \"stillInPlayPercent\": %.2f,\n",
+                 percent(outlaneDrains(s), drainCount(s)), outlaneSideRatio(s), percent(stillInPlay(s), s.balls));
+    std::fprintf(out, "     \"lostSoonAfterLaunch\": [");
     for (int b = 0; b < kLaunchBands; ++b) {
         std::fprintf(out, "%s{\"launchLow\": %.0f, \"launchHigh\": %.0f, \"balls\": %d, \"lost\": %d, \"percent\": %.2f}",
                      b == 0 ? "" : ", ", bandLow(b), bandLow(b + 1), s.bandBalls[b], s.bandLostEarly[b],
@@ -312,16 +339,19 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
                 std::fprintf(out,
                              "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
                              "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"rampRide\": %s, "
-                             "\"hitTarget\": %s, \"drained\": %s%s%s}",
+                             "\"hitTarget\": %s, \"madeLane\": %s, \"drained\": %s%s%s}",
                              k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
                              jsonBool(shot.inside), jsonBool(shot.through), shot.faultStep,
                              static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
-                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.drained),
+                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.madeLane),
+                             jsonBool(shot.drained),
                              shot.drained ? ", \"region\": " : "",
                              shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
             }
-            std::fprintf(out, "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d},\n", names[l],
-                         longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget));
+            std::fprintf(out,
+                         "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d, \"madeLane\": %d, \"any\": %d},\n",
+                         names[l], longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget),
+                         longestRun(*lists[l], makesTheLane), longestRun(*lists[l], makesAShot));
         }
         printJsonRest(report.probes.rest[side], out);
         std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
@@ -350,8 +380,11 @@ bool printJsonFaults(const CheckReport& report, std::FILE* out) {
 }  // namespace
 
 void printJsonReport(const CheckReport& report, std::FILE* out) {
-    std::fprintf(out, "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"policies\": [\n",
-                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy);
+    std::fprintf(out,
+                 "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"ballSeconds\": %.0f,\n"
+                 "  \"policies\": [\n",
+                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy,
+                 static_cast<double>(report.ballSeconds));
     for (size_t p = 0; p < report.policies.size(); ++p) {
         printJsonPolicy(report, p, out);
         std::fprintf(out, "}}%s\n", p + 1 < report.policies.size() ? "," : "");

@@ -15,6 +15,7 @@ struct CheckReport {
     std::string level;
     std::uint32_t seed = 0;
     int ballsPerPolicy = 0;
+    float ballSeconds = 0.0f;  ///< a ball still in play after this long was given up
     std::vector<std::string> policies;
     std::vector<std::string> meshNames;
     std::vector<int> targetValues;    ///< points of each target of the mission

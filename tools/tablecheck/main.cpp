@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
     report.level = options.levelFile;
     report.seed = options.seed;
     report.ballsPerPolicy = options.ballsPerPolicy;
+    report.ballSeconds = options.ballSeconds;
     for (PolicyKind kind : options.policies) report.policies.push_back(policyName(kind));
     DensityGrid density;
 

@@ -56,7 +56,7 @@ play_ball() {
     case $((RANDOM % 20)) in
       0) tap z 0.05 ;;
       1) tap slash 0.05 ;;
-      2) ((RANDOM % 8 == 0)) && tap z 0.6 ;;
+      2) ((RANDOM % 3 == 0)) && tap z 0.6 ;;
       3 | 4) tap Shift_L "$(between 50 150)" ;;
       5 | 6) tap Shift_R "$(between 50 150)" ;;
       7 | 8 | 9 | 10 | 11) tap Shift_L 0.12 ;;

@@ -33,8 +33,18 @@ const StepResult& Game::update(float dt) {
 
 void Game::bindLevel(const Level& level, const std::string& heightFile) {
     theWorld->bindLevel(level, heightFile);
+    bindRules(level);
+}
+
+void Game::bindLevel(const Level& level, const Game& boundBefore) {
+    theWorld->bindLevel(level, *boundBefore.theWorld);
+    bindRules(level);
+}
+
+void Game::bindRules(const Level& level) {
     sounds.bindLevel(level);
     extended.bindLevel(level);
+    tableLamps.bindLevel(level);
 }
 
 void Game::applyStep(StepResult& result) {
@@ -88,7 +98,9 @@ void Game::scoreTargets(StepResult& result) {
 
 void Game::draw(const HudInput& input) {
     drawHud(input);
+    tableLamps.follow(*this);
     theWorld->draw(!over);
+    tableLamps.draw();
 }
 
 void Game::holeHit() {

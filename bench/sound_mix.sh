@@ -8,7 +8,8 @@
 # and, once in a while, a long one that tilts. Each debug line is stamped with the audio file's
 # size when it was seen; build/bench/sound_levels then prints the loudest sample and the
 # clipped ones, every effect's count, share and level, the wall knocks' busiest second
-# and the rolling's level against the effects. SEED (default 1) picks the key sequence.
+# and the rolling's level against the effects. SEED (default 1) picks the key sequence;
+# START_KEY=e plays extended games instead of classic ones (n).
 # KEEP=FOLDER keeps the audio file and the stamped log there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,7 +73,7 @@ play_ball() {
 end=$((SECONDS + seconds))
 while ((SECONDS < end)); do
   over=$(heard "game over")
-  tap n 0.1
+  tap "${START_KEY:-n}" 0.1
   while ((SECONDS < end)) && [[ $(heard "game over") == "$over" ]]; do play_ball; done
 done
 tap Escape 0.1

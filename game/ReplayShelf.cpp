@@ -115,9 +115,18 @@ std::string ReplayShelf::best(const std::vector<std::string>& tables) const {
     return bestPath;
 }
 
+// The folder must take the new file beside the old one: a replay is never rewritten
+// in place, where a kill could leave a broken one where a good one was.
 bool ReplayShelf::makeFolder() const {
-    if (mkdir(folder.c_str(), kNewFolderMode) == 0 || errno == EEXIST) return true;
-    printStandardError("Replays are not kept: the folder %s cannot be made (%s).\n", folder.c_str(),
+    struct stat status {};
+    const bool there = stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (!there && mkdir(folder.c_str(), kNewFolderMode) != 0) {
+        printStandardError("Replays are not kept: the folder %s cannot be made (%s).\n", folder.c_str(),
+                           std::strerror(errno));
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) == 0) return true;
+    printStandardError("Replays are not kept: the folder %s takes no new file (%s).\n", folder.c_str(),
                        std::strerror(errno));
     return false;
 }

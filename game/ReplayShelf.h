@@ -4,8 +4,9 @@
 // entries, best first ("classic-1.replay" to "classic-3.replay", "extended-1.replay"
 // to "extended-3.replay"). Each file is replaced as the score files are (a temporary
 // beside it and a rename, see platform/FileReplace.h), so a kill never leaves a broken
-// replay where a good one was; the folder is made when a replay is first kept. A file
-// that cannot be written is one line on standard error, and the game plays on.
+// replay where a good one was, and never rewritten in place: a folder that takes no new
+// file keeps none. The folder is made when a replay is first kept. A file that cannot
+// be written is one line on standard error, and the game plays on.
 
 #include <string>
 #include <vector>

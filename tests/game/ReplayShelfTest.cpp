@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "game/ReplayShelf.h"
 #include "game/ReplayWriter.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -108,14 +110,40 @@ TEST(ReplayShelf, KeepsTheLastGameAndNamesTheBestOne) {
 }
 
 TEST(ReplayShelf, SaysInOneLineWhenItCannotKeepAReplayAndGoesOn) {
-    ScopedTempDir folder;
-    folder.write("replays", "a file where the folder would be");
-    testing::internal::CaptureStderr();
-    ReplayShelf("replays").keepLast(replayOf({1, 1}));
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("replays"), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-    EXPECT_EQ(folder.read("replays"), "a file where the folder would be");
+    const struct {
+        const char* what;
+        void (*before)(const ScopedTempDir&);
+        const char* said;
+    } cases[] = {
+        {"a file where the folder would be",
+         [](const ScopedTempDir& f) { f.write("replays", "a file where the folder would be"); }, "cannot be made"},
+        // A good replay there is not rewritten in place, where a kill would break it.
+        {"a folder that takes no new file",
+         [](const ScopedTempDir& f) {
+             putOnShelf(f, {Played{5, 5}, kNoFile, kNoFile});
+             f.write("replays/last.replay", replayOf({5, 5}));
+             chmod("replays/last.replay", 0666);
+             chmod("replays", 0555);
+         },
+         "takes no new file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempDir folder;
+        chmod(folder.path().c_str(), 0755);   // the unprivileged player may look in
+        c.before(folder);
+        const std::string before = folder.read("replays/last.replay");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(runUnprivileged([] {
+            ReplayShelf("replays").keepLast(replayOf({1, 1}));
+            return true;
+        }));
+        const std::string said = testing::internal::GetCapturedStderr();
+        chmod("replays", 0755);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_EQ(folder.read("replays/last.replay"), before);
+    }
 }
 
 // A game killed at a random moment while a new best moves the others down: every file

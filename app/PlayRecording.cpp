@@ -66,8 +66,9 @@ void recordFramePlayed(const HudInput& hud) {
     if (!on.recorder.isRecording() && game.isOver()) keepTopScoreOfLostGame(on, game);
 }
 
+// A game nobody played (the game started and closed again) leaves the last one kept.
 void keepGameInProgress() {
-    if (!recording() || !recording()->recorder.isRecording()) return;
+    if (!recording() || !recording()->recorder.isRecording() || !recording()->recorder.wasPlayed()) return;
     Recording& on = *recording();
     on.shelf.keepLast(on.recorder.replay(Game::instance()));
 }

@@ -20,5 +20,6 @@ void recordFrameStart();
 // After a played frame's step and its drawing (which may have entered a top score),
 // with what the HUD showed.
 void recordFramePlayed(const HudInput& hud);
-// At the end of the run: a game still going is kept as the last game.
+// At the end of the run: a game still going is kept as the last game, unless the
+// player never touched it.
 void keepGameInProgress();

@@ -11,9 +11,13 @@ void ReplayRecorder::framePlayed(const ReplayFrame& frame, const Game& game) {
         gameStart = {identity, frameStart};
         writer = ReplayWriter();
         recording = true;
+        played = false;
     }
     if (!recording) return;
     writer.add(frame);
+    const ReplayControls& calls = frame.controls;
+    played = played || calls.leftFlipper || calls.rightFlipper || calls.nudgeRight || calls.nudgeLeft ||
+             calls.launched || calls.newGame || calls.newExtendedGame;
     if (!game.isOver()) return;
     recording = false;
     justEnded = true;

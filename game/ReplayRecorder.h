@@ -24,6 +24,8 @@ public:
 
     // Whether a game is being recorded: from its first frame to the frame it was lost.
     bool isRecording() const { return recording; }
+    // The recorded game has had a call of the player's (a flipper, a launch, a nudge...).
+    bool wasPlayed() const { return played; }
     // Just lost: the last frame played ended the game recorded until then.
     bool gameJustEnded() const { return justEnded; }
 
@@ -38,5 +40,6 @@ private:
     ReplayWriter writer;
     bool firstFrame = true;       ///< the table's first frame starts the first game
     bool recording = false;
+    bool played = false;
     bool justEnded = false;
 };

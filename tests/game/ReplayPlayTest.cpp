@@ -252,3 +252,19 @@ TEST_F(RecordedPlay, TenMinutesOfPlayAreAFewKilobytesAndPlayBackExactly) {
     EXPECT_LT(replay.size(), 64u * 1024u);
     expectSameEnd(playBack(replay, identity), endOf(replay));
 }
+
+// A game nobody touched (the game started and closed again) is not kept over the last one.
+TEST_F(RecordedPlay, AGameIsPlayedOnceThePlayersInputActsOnIt) {
+    const auto frameWith = [&](const std::vector<std::uint8_t>& keys) {
+        recorder->frameStarts(table.game());
+        devices.keyboard.hold(keys);
+        input.handleCommandKeys();
+        table.step();
+        recorder->framePlayed({recorded.takeFrame(), {}, controls.camera}, table.game());
+    };
+    for (int frame = 0; frame < 3 * kSecond; ++frame) frameWith({KeyCode::h});
+    EXPECT_TRUE(recorder->isRecording());
+    EXPECT_FALSE(recorder->wasPlayed()) << "the help is no play";
+    frameWith({KeyCode::leftShift});
+    EXPECT_TRUE(recorder->wasPlayed());
+}

@@ -166,6 +166,16 @@ TEST(TableCheck, ADrainCountsWhereTheBallLeftPlayNotWhereItMetTheHole) {
     EXPECT_NE(run.out.find("\"outlanePercent\": 100.00"), std::string::npos);
 }
 
+TEST(TableCheck, AWallNamedAsAGateLetsBallsThroughFromBehindWithoutAFault) {
+    ScopedTempDir folder;
+    folder.write("gate.txt", fixtureTableText(FixtureFault::gateFacingAway));
+    // As many balls as find the wall facing away when it is not named so.
+    const CheckRun run = check(std::string(kQuick) + "--balls 800 --no-flipper-probes gate.txt");
+    EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
+    EXPECT_TRUE(faultsOf(run.out).empty());
+    EXPECT_NE(run.out.find("\"BackwardsGate (#"), std::string::npos) << "no ball met the gate";
+}
+
 TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightWorkers) {
     ScopedTempDir folder;
     copyShippedTable(folder.path());

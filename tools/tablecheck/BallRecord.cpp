@@ -91,7 +91,7 @@ std::string recordLine(const BallRecord& r) {
     }
     putFloat(out, r.drainPoint.x);
     putFloat(out, r.drainPoint.z);
-    for (int v : {r.points, r.missions, r.layerOneEntries, r.rampRides}) putInt(out, v);
+    for (int v : {r.points, r.missions, r.layerOneEntries, r.rampRides, r.laneShots}) putInt(out, v);
     putFloat(out, r.launchSpeed);
     putInt(out, r.lostEarly ? 1 : 0);
     putList(out, r.targetPoints);
@@ -118,7 +118,7 @@ bool readRecordLine(const std::string& line, BallRecord& r) {
         !in.number(seed, 0, 4294967295LL) || !in.integer(r.lifeSteps) || !in.integer(ending, 0, kLastEnding) ||
         !in.integer(region, 0, kDrainRegions - 1) || !in.real(r.drainPoint.x) || !in.real(r.drainPoint.z) ||
         !in.integer(r.points) || !in.integer(r.missions) || !in.integer(r.layerOneEntries) ||
-        !in.integer(r.rampRides) || !in.real(r.launchSpeed) || !in.integer(lostEarly, 0, 1) || !in.list(r.targetPoints) || !in.list(r.targetHits) || !in.list(r.contacts) ||
+        !in.integer(r.rampRides) || !in.integer(r.laneShots) || !in.real(r.launchSpeed) || !in.integer(lostEarly, 0, 1) || !in.list(r.targetPoints) || !in.list(r.targetHits) || !in.list(r.contacts) ||
         !in.integer(faults, 0, kFaultKinds)) {
         return false;
     }

@@ -33,6 +33,15 @@ const StepResult& Game::update(float dt) {
 
 void Game::bindLevel(const Level& level, const std::string& heightFile) {
     theWorld->bindLevel(level, heightFile);
+    bindRules(level);
+}
+
+void Game::bindLevel(const Level& level, const Game& boundBefore) {
+    theWorld->bindLevel(level, *boundBefore.theWorld);
+    bindRules(level);
+}
+
+void Game::bindRules(const Level& level) {
     sounds.bindLevel(level);
     extended.bindLevel(level);
 }

@@ -77,6 +77,8 @@ public:
     // Binds the level to the world; the height map is read from (or cast and written
     // to) the height file.
     void bindLevel(const Level& level, const std::string& heightFile);
+    // The same with the height map of a game bound to this level before (no file is read).
+    void bindLevel(const Level& level, const Game& boundBefore);
     // The HUD's glyphs at 16 pixels a line times the window's pixels per point (32 on
     // an output scaled by two), so the text keeps its size on the screen.
     void buildFont(int pixelsPerPoint = 1);
@@ -116,6 +118,8 @@ public:
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
 
 private:
+    // Everything binding does besides the world's.
+    void bindRules(const Level& level);
     void switchLayers(const StepResult& result);
     void scoreTargets(StepResult& result);
     void putNewBall();

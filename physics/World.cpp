@@ -8,6 +8,16 @@ World::World(Ball& ball, HoleListener holeListener)
 }
 
 void World::bindLevel(const Level& level, const std::string& heightFile) {
+    takeLevel(level);
+    loadHeightMap(heightFile);
+}
+
+void World::bindLevel(const Level& level, const World& boundBefore) {
+    takeLevel(level);
+    heights = boundBefore.heights;
+}
+
+void World::takeLevel(const Level& level) {
     resetRequested = false;
     leftPressed = false;
     rightPressed = false;
@@ -24,8 +34,6 @@ void World::bindLevel(const Level& level, const std::string& heightFile) {
     normalOfTable = level.orientation->firstTriangleNormal();
     // A cluster never holds more contacts than there are meshes: the step never grows it.
     contacts.reserve(meshTable.size());
-
-    loadHeightMap(heightFile);
 }
 
 void World::draw(bool drawBall) const {

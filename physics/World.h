@@ -37,6 +37,9 @@ public:
     // flipper state and the reset request, writes "Loaded meshes.\n", and reads the
     // height map from the height file (generating it first when it cannot be opened).
     void bindLevel(const Level& level, const std::string& heightFile);
+    // The same with the height map of a world bound to this level before: a new game on
+    // the same table reads no file.
+    void bindLevel(const Level& level, const World& boundBefore);
 
     // One physics step of dt seconds: flippers, gravity, sub-steps against every mesh.
     // The result is the world's own, good until the next step, and the game adds the
@@ -88,6 +91,9 @@ public:
     const LauncherMesh* launcherMesh() const { return launcher; }
 
 private:
+    // Everything binding does but the height map.
+    void takeLevel(const Level& level);
+
     // Physics step, in PhysicsStep.cpp.
     void strikeWithFlipper(const FlipperMesh& flipper, const FlipperHit& hit);
     float findContacts(const Vector3& start, const Vector3& target, Vector3& normalSum);

@@ -1,6 +1,6 @@
 #pragma once
-// What one checked ball did, as a worker sends it to the report: one text line, the
-// same on every machine for the same seed (floats are written so they read back exactly).
+// What one checked ball did, as the thread that played it hands it to the report: the
+// same on every machine and every thread for the same seed.
 
 #include <cstdint>
 #include <string>
@@ -59,7 +59,3 @@ struct BallRecord {
     std::vector<int> contacts;  ///< per mesh: pieces of path ended on it
     std::vector<Fault> faults;  ///< the first of each kind
 };
-
-std::string recordLine(const BallRecord& record);
-// False when the line is not one recordLine wrote.
-bool readRecordLine(const std::string& line, BallRecord& record);

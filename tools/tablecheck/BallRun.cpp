@@ -86,8 +86,8 @@ bool reachedAFlipper(const TablePlay& table, const StepResult& path) {
 
 }  // namespace
 
-BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPlan& plan, DensityGrid& density,
-                    std::FILE* trace) {
+BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& plan, DensityGrid& density) {
+    std::FILE* trace = check.trace;
     BallRecord record;
     record.policy = plan.policyIndex;
     record.ball = plan.ball;
@@ -96,12 +96,12 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
 
     table.newBall();
     std::mt19937 random(plan.seed);
-    std::uniform_real_distribution<float> launchSpeed(options.launchLow, options.launchHigh);
+    std::uniform_real_distribution<float> launchSpeed(check.launchLow, check.launchHigh);
     Policy policy(plan.policy, table.level(), table.world().tableNormal(), random);
-    FaultProbe probe(table, options.slowStepMs);
+    FaultProbe probe(table, check.slowStepMs);
     TargetTally tally(table.game(), record);
     DrainLine drainLine(table.level());
-    const int stepLimit = static_cast<int>(options.ballSeconds * TablePlay::kStepsPerSecond);
+    const int stepLimit = static_cast<int>(check.ballSeconds * TablePlay::kStepsPerSecond);
 
     int firstLaunch = -1;
     int lastLaunch = -1;
@@ -114,7 +114,7 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         probe.before();
         const int layerBefore = table.ball().layer();
         const Vector3 from = table.ball().position();
-        const bool timed = options.slowStepMs > 0;
+        const bool timed = check.slowStepMs > 0;
         const double started = timed ? cpuMilliseconds() : 0.0;
         const StepResult& path = table.step(keys);
         const double took = timed ? cpuMilliseconds() - started : 0.0;

@@ -1,7 +1,8 @@
 #pragma once
 // The checker's report: every ball's record in the order of the plan (policy by
-// policy, ball by ball), the flipper probes and the table's names, printed as text or
-// JSON. Nothing in it depends on how many workers played the balls.
+// policy, ball by ball), the flipper probes, the table's names, where the balls went
+// and the table's drawing, printed as text or JSON and drawn as a picture
+// (TablePicture.h). Nothing in it depends on how many threads played the balls.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "tools/tablecheck/BallRecord.h"
+#include "tools/tablecheck/DensityGrid.h"
 #include "tools/tablecheck/FlipperProbe.h"
+#include "tools/tablecheck/TableDrawing.h"
 
 struct CheckReport {
     std::string level;
@@ -22,6 +25,8 @@ struct CheckReport {
     std::vector<BallRecord> records;  ///< policy-major
     bool probed = false;
     FlipperProbes probes;
+    DensityGrid density;   ///< where the balls were, every step after their first launch
+    TableDrawing drawing;  ///< the table with its flippers at rest
 
     // Faults of all balls plus flipper-probe shots that went into or through a bar and
     // balls that stayed at rest against a lowered flipper.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FileReplace.h"
+#include "table/Level.h"
 #include "table/MeshKinds.h"
 
 namespace {
@@ -116,12 +117,24 @@ bool Canvas::write(const std::string& path, std::string& error) const {
     return false;
 }
 
-Rgb meshColour(const Mesh& mesh) {
-    if (dynamic_cast<const RampMesh*>(&mesh) != nullptr) return kRamp;
-    if (dynamic_cast<const BumperMesh*>(&mesh) != nullptr) return kBumper;
-    if (dynamic_cast<const FlipperMesh*>(&mesh) != nullptr) return kFlipper;
-    if (dynamic_cast<const LauncherMesh*>(&mesh) != nullptr) return kLauncher;
-    if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) return kHole;
+MeshLook lookOf(const Mesh& mesh) {
+    if (dynamic_cast<const RampMesh*>(&mesh) != nullptr) return MeshLook::ramp;
+    if (dynamic_cast<const BumperMesh*>(&mesh) != nullptr) return MeshLook::bumper;
+    if (dynamic_cast<const FlipperMesh*>(&mesh) != nullptr) return MeshLook::flipper;
+    if (dynamic_cast<const LauncherMesh*>(&mesh) != nullptr) return MeshLook::launcher;
+    if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) return MeshLook::hole;
+    return MeshLook::wall;
+}
+
+Rgb colourOf(MeshLook look) {
+    switch (look) {
+    case MeshLook::ramp: return kRamp;
+    case MeshLook::bumper: return kBumper;
+    case MeshLook::flipper: return kFlipper;
+    case MeshLook::launcher: return kLauncher;
+    case MeshLook::hole: return kHole;
+    case MeshLook::wall: break;
+    }
     return kWall;
 }
 
@@ -148,28 +161,33 @@ void shadeDensity(Canvas& canvas, const DensityGrid& density) {
     }
 }
 
-void drawMeshes(Canvas& canvas, const Level& level) {
-    for (const auto& mesh : level.meshes) {
-        if (mesh.get() == level.orientation) continue;
-        const Rgb colour = meshColour(*mesh);
-        const bool ramp = colour.b == kRamp.b && colour.r == kRamp.r;
-        for (int i = 0; i < mesh->triangleCount(); ++i) {
-            const Triangle& t = mesh->triangle(i);
-            if (!ramp && std::fabs(t.normal.y) > kFlatFace) continue;  // floor and tops
-            canvas.line(t.corners[0], t.corners[1], colour);
-            canvas.line(t.corners[1], t.corners[2], colour);
-            canvas.line(t.corners[2], t.corners[0], colour);
-        }
-    }
+void drawTable(Canvas& canvas, const TableDrawing& drawing) {
+    for (const DrawnSide& side : drawing.sides) canvas.line(side.from, side.to, colourOf(side.look));
 }
 
 }  // namespace
 
-bool writeTablePicture(const std::string& path, const TablePlay& table, const CheckReport& report,
-                       const DensityGrid& density, std::string& error) {
-    Canvas canvas(table.tableBox());
-    shadeDensity(canvas, density);
-    drawMeshes(canvas, table.level());
+TableDrawing drawingOf(const Level& level, const BoundingBox& area) {
+    TableDrawing drawing;
+    drawing.area = area;
+    for (const auto& mesh : level.meshes) {
+        if (mesh.get() == level.orientation) continue;
+        const MeshLook look = lookOf(*mesh);
+        for (int i = 0; i < mesh->triangleCount(); ++i) {
+            const Triangle& t = mesh->triangle(i);
+            if (look != MeshLook::ramp && std::fabs(t.normal.y) > kFlatFace) continue;  // floor and tops
+            drawing.sides.push_back({t.corners[0], t.corners[1], look});
+            drawing.sides.push_back({t.corners[1], t.corners[2], look});
+            drawing.sides.push_back({t.corners[2], t.corners[0], look});
+        }
+    }
+    return drawing;
+}
+
+bool writeTablePicture(const std::string& path, const CheckReport& report, std::string& error) {
+    Canvas canvas(report.drawing.area);
+    shadeDensity(canvas, report.density);
+    drawTable(canvas, report.drawing);
     for (const BallRecord& r : report.records) {
         if (r.ending == Ending::drained) canvas.dot(r.drainPoint, kDrain);
     }

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/IconPainter.h"
 #include "app/RenderThreads.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
@@ -28,6 +29,10 @@ constexpr const char* kWindowClass = "MyClass";
 
 // Without a window there is no game to play: the run ends before any file is touched.
 constexpr int kNoWindowStatus = 1;
+
+// The window's icon, in pixels each way: the desktop icon's art, at the size window
+// managers show in title bars and task switchers.
+constexpr int kWindowIconSize = 64;
 
 // The client area at start, in pixels; resizing keeps this ratio.
 constexpr int kStartWidth = 800;
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
         printStandardError("Cannot open the game window: %s.\n", display.window.problem().c_str());
         return kNoWindowStatus;
     }
+    const RgbaImage icon = paintIcon(kWindowIconSize);
+    display.window.setIcon(icon.width, icon.height, icon.rgba.data());
     onLostDisplay(display.window.handle(), saveOnLostDisplay);
     int drawableWidth = 0;
     int drawableHeight = 0;

@@ -35,8 +35,6 @@ constexpr std::int32_t kMissionReward = 2500;
 constexpr std::int32_t kChainReward = 10000;
 // Each completed mission adds one to the multiplier, up to this.
 constexpr int kMostMultiplier = 5;
-// The mission of each round whose completion lights the extra ball.
-constexpr int kExtraBallMission = 3;
 // A game gives at most this many extra balls.
 constexpr int kMostExtraBalls = 2;
 // The HUD shows an award this long (seconds of play).
@@ -45,6 +43,16 @@ constexpr float kAwardShownSeconds = 2.0f;
 
 ExtendedRules::ExtendedRules(Player& playerRecord, GameSounds& gameSounds, const BoundingBox& rampExit)
     : player(playerRecord), sounds(gameSounds), shots(rampExit) {}
+
+void ExtendedRules::bindLevel(const Level& level) {
+    shots.bindLevel(level);
+    chain.setBumperLane(shots.hasBumperLane());
+}
+
+void ExtendedRules::bindTable(std::vector<Feature> byMesh, bool bumperLane) {
+    shots.bindFeatures(std::move(byMesh), bumperLane);
+    chain.setBumperLane(bumperLane);
+}
 
 void ExtendedRules::startGame() {
     chain.restart();
@@ -95,7 +103,7 @@ void ExtendedRules::completeMission() {
     sounds.missionCompleted();
     progress.tally.missions += 1;
     progress.multiplier = std::min(progress.multiplier + 1, kMostMultiplier);
-    if (chain.number() == kExtraBallMission) lightExtraBall();
+    if (chain.lightsExtraBall()) lightExtraBall();
     const int round = chain.round();
     if (chain.advance()) award(kChainCompleted, kChainReward * round);
     announceMission();

@@ -3,8 +3,8 @@
 // ball. Every feature scores, times a multiplier; the missions run in a chain (see
 // MissionChain), and each one completed raises the multiplier and scores a reward;
 // a ball lost just after its launch is given back once (BallSaver); an extra ball is
-// lit by the third mission of each round, and on the last ball when the game has given
-// none, and a whole ramp ride collects it. Each award writes "Award: WHAT, N points"
+// lit by the pop bumpers' mission of each round, and on the last ball when the game
+// has given none, and a whole ramp ride collects it. Each award writes "Award: WHAT, N points"
 // and each mission that starts "Mission: ..." on the debug channel.
 // The player's record and the sounds are the game's; the rules change them. All their
 // state moves with the game's steps, never with the wall clock.
@@ -56,8 +56,9 @@ class ExtendedRules {
 public:
     ExtendedRules(Player& player, GameSounds& sounds, const BoundingBox& rampExit);
 
-    void bindLevel(const Level& level) { shots.bindLevel(level); }
-    TableShots& tableShots() { return shots; }
+    void bindLevel(const Level& level);
+    // The same from a list of what each mesh is, and whether there is a bumper lane (tests).
+    void bindTable(std::vector<Feature> byMesh, bool bumperLane);
 
     // A new extended game, its first ball on the plate; writes the first mission's line.
     void startGame();

@@ -44,6 +44,7 @@ void Game::bindLevel(const Level& level, const Game& boundBefore) {
 void Game::bindRules(const Level& level) {
     sounds.bindLevel(level);
     extended.bindLevel(level);
+    tableLamps.bindLevel(level);
 }
 
 void Game::applyStep(StepResult& result) {
@@ -97,7 +98,9 @@ void Game::scoreTargets(StepResult& result) {
 
 void Game::draw(const HudInput& input) {
     drawHud(input);
+    tableLamps.follow(*this);
     theWorld->draw(!over);
+    tableLamps.draw();
 }
 
 void Game::holeHit() {

@@ -16,6 +16,7 @@
 #include "game/GameSounds.h"
 #include "game/Mission.h"
 #include "game/Player.h"
+#include "game/TableLamps.h"
 #include "game/TopScoreFile.h"
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
@@ -56,7 +57,8 @@ public:
     void applyStep(StepResult& result);
     // The same on a path made for the purpose (tests), whose records nobody reads.
     void applyStep(StepResult&& result) { applyStep(result); }
-    // The HUD, then the world (the ball only while the game is not over).
+    // The HUD, then the world (the ball only while the game is not over), then the
+    // lamps lit.
     void draw(const HudInput& input);
     // The HUD (in hud/Hud.cpp, with the pause banner).
     void drawHud(const HudInput& input);
@@ -116,6 +118,7 @@ public:
     ExtendedLamps extendedLamps() const { return extendedGame && !over ? extended.lamps() : ExtendedLamps(); }
     Mission* currentMission() const { return current; }
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
+    const TableLamps& lamps() const { return tableLamps; }
 
 private:
     // Everything binding does besides the world's.
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<Ball> theBall;
     std::unique_ptr<World> theWorld;
     GameSounds sounds;
+    TableLamps tableLamps;
     BitmapFont font;
     int fontScale = 0;   ///< the pixels per point the font was built for; 0 before it was
     bool over = false;

@@ -32,7 +32,7 @@ public:
     void setLayer(int layer);
     // Remembers the newest of five travel distances; stops the ball when their mean is below 0.008.
     void recordTravel(float distance);
-    // A lit grey sphere. The sphere is compiled into a display list on the first draw:
+    // A lit steel sphere. The sphere is compiled into a display list on the first draw:
     // working out its corners takes the heap.
     void draw() const;
 

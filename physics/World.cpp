@@ -1,5 +1,6 @@
 #include "physics/World.h"
 
+#include "physics/BallShadow.h"
 #include "platform/DebugChannel.h"
 
 World::World(Ball& ball, HoleListener holeListener)
@@ -39,6 +40,8 @@ void World::takeLevel(const Level& level) {
 void World::draw(bool drawBall) const {
     if (drawBall) theBall->draw();
     for (Mesh* mesh : meshTable) mesh->draw();
+    // Over the table it falls on.
+    if (drawBall) drawBallShadow(*theBall, *this);
 }
 
 void World::placeBall(const Vector3& position) { theBall->setPosition(position); }

@@ -23,6 +23,7 @@
 
 class World {
 public:
+    static constexpr float kGravity = 34.3f;  // units/s^2 along +z, towards the player
     static constexpr int kGridRows = 111;     // x = i * 0.1, 0 to 11
     static constexpr int kGridColumns = 201;  // z = -j * 0.1, 0 to -20
 
@@ -46,7 +47,7 @@ public:
     // rules' records to it: a step allocates nothing once its lists have grown.
     StepResult& step(float dt);
 
-    // The ball (when drawBall), then every mesh in table order.
+    // The ball (when drawBall), then every mesh in table order, then the ball's shadow.
     void draw(bool drawBall) const;
 
     void placeBall(const Vector3& position);
@@ -61,6 +62,8 @@ public:
     // Height for the ball's centre at (x, z) on a layer: the surface plus the
     // ball's radius plus a clearance of 0.051. Clamped to the grid, also for NaN.
     float heightAt(float x, float z, int layer) const;
+    // The surface itself at (x, z) on a layer, blended from the grid as heightAt is.
+    float surfaceAt(float x, float z, int layer) const;
 
     // One game step of each flipper; may report a hit on the ball. A turn is recorded
     // as a stroke in the result of the step in progress.

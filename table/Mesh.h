@@ -44,8 +44,16 @@ public:
 
     // Sets the material (or white) and draws every triangle with its normal, through a
     // display list compiled at the first draw and again after the triangles moved: one
-    // call per mesh and frame.
+    // call per mesh and frame. A material's texture, once loaded, shows on the mesh
+    // as painted on its box seen from above (see showTextureOnBox).
     virtual void draw();
+
+    // Binds the texture and has GL give every corner texture coordinates from its x
+    // and z: the image spans the mesh's box seen from above, x across and z up the
+    // table. The texture's own mode (replace) then shows its colours as they are.
+    // endTexture() turns texturing off again.
+    void showTextureOnBox(int texture) const;
+    static void endTexture();
 
     // Box pre-test of collide(): the segment against the box grown by 0.211.
     virtual bool mayHit(const Vector3& start, const Vector3& end) const;
@@ -102,6 +110,7 @@ private:
     void sweepTriangle(int i, TriangleSweep& sweep, float approach, unsigned features) const;
     // The triangles through the display list, compiled first when they are new or moved.
     void drawTriangles();
+
     // Rebuilds triangle i's frames if its corners moved since; is it one to sweep?
     bool readyToSweep(int i) const;
     void refreshFrames(int i) const;

@@ -8,6 +8,8 @@
 #include "tools/tablebuilder/RampBuilder.h"
 #include "tools/tablebuilder/Table.h"
 #include "table/TableFrame.h"
+#include "tools/tablebuilder/TableFinishes.h"
+#include "tools/tablebuilder/TableInserts.h"
 
 namespace {
 namespace frame = table_frame;
@@ -729,5 +731,7 @@ Table buildTable() {
     table.meshes.push_back(centrePost());
     table.meshes.push_back(shooterLaneGate());
     table.meshes.push_back(bumperLaneGuide());
+    giveFinishes(table);
+    addInserts(table);
     return table;
 }

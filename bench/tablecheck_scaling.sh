@@ -16,7 +16,7 @@ cores=$(nproc)
 TIMEFORMAT='%R %U %S'
 for threads in 1 2 4 8 "$cores"; do
   [[ $threads -le $cores ]] || continue
-  times=$({ time "$build/tablecheck" --threads "$threads" --balls "$balls" --picture none --no-flipper-probes \
+  times=$({ time "$build/tablecheck" --threads "$threads" --balls "$balls" --games 0 --picture none --no-flipper-probes \
     --slow-step-ms 0 asciitest.txt >/dev/null 2>&1 || true; } 2>&1)  # faults are not the point here
   read -r wall user system <<<"$times"
   awk -v w="$threads" -v n="$((3 * balls))" -v wall="$wall" -v cpu="$(awk -v u="$user" -v s="$system" 'BEGIN{print u+s}')" \

@@ -30,8 +30,6 @@ enum class Feature { none, popBumper, slingshot, standupTarget };
 struct StepShots {
     std::array<int, kShotKinds> count{};
     std::array<Vector3, kShotKinds> where{};
-
-    int of(Shot shot) const { return count[shotIndex(shot)]; }
 };
 
 class TableShots {

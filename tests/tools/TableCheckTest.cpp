@@ -159,6 +159,7 @@ TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightThreads) {
     ScopedTempDir folder;
     copyShippedTable(folder.path());
     CheckPlan plan = quickPlan(folder, "asciitest.txt", 100);
+    plan.gamesPerPolicy = 5;
     plan.seed = 7;
     plan.threads = 1;
     const CheckReport one = checked(plan);
@@ -167,6 +168,40 @@ TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightThreads) {
     EXPECT_EQ(printed(one), printed(eight));
     EXPECT_EQ(one.density.counts, eight.density.counts);
     EXPECT_NE(printed(one).find("\"ballsPerPolicy\": 100"), std::string::npos);
+    EXPECT_NE(printed(one).find("\"gamesPerPolicy\": 5"), std::string::npos);
+}
+
+// Whole extended games on the shipped table, ball after ball: each ends, and what the
+// rules gave adds up in the report.
+TEST(TableCheck, ExtendedGamesPlayToTheirEndAndReportWhatTheRulesGave) {
+    ScopedTempDir folder;
+    copyShippedTable(folder.path());
+    CheckPlan plan = quickPlan(folder, "asciitest.txt", 0);
+    plan.policies = {PolicyKind::none, PolicyKind::aim};
+    plan.gamesPerPolicy = 12;
+    plan.ballSeconds = 120.0f;
+    plan.flipperProbes = false;
+    const CheckReport report = checked(plan);
+    ASSERT_EQ(report.games.size(), 24u);
+    int saves = 0;
+    for (const GameRecord& game : report.games) {
+        SCOPED_TRACE(game.seed);
+        EXPECT_GT(game.playSteps, 0);
+        EXPECT_GT(game.tally.awards, 0);
+        EXPECT_GT(game.score, 0);
+        EXPECT_LE(game.stillSteps, game.playSteps);
+        saves += game.tally.ballSaves;
+        if (game.policy == 0) {
+            EXPECT_FALSE(game.givenUp) << "no ball of a player who never flips stays up for long";
+        }
+    }
+    EXPECT_GT(saves, 0) << "a player who never flips loses balls soon after their launch";
+    const std::string text = printed(report);
+    for (const char* figure : {"\"awardsPerMinute\": ", "\"missionsCompleted\": {\"median\": ",
+                               "\"ballSavesPerGame\": ", "\"extraBallsPerGame\": ", "\"scoreStillPercent\": ",
+                               "extended games: 12; play per game", "the score still for 10 s or more in "}) {
+        EXPECT_NE(text.find(figure), std::string::npos) << figure;
+    }
 }
 
 TEST(TableCheck, ALevelThatIsNoTableIsRefusedWithItsReason) {
@@ -198,9 +233,9 @@ struct Arguments {
 TEST(TableCheckOptions, ValuesFollowTheirOptionOrAnEqualsSign) {
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"tablecheck", "--balls", "300", "--seed", "9", "-j", "3", "--inlane", "1.5,-5",
-                                   "--policies", "aim,none", "table.txt"},
+                                   "--policies", "aim,none", "--games", "7", "table.txt"},
           std::vector<std::string>{"tablecheck", "--balls=300", "table.txt", "--seed=9", "--threads=3",
-                                   "--inlane=1.5,-5", "--policies=aim,none"}}) {
+                                   "--inlane=1.5,-5", "--policies=aim,none", "--games=7"}}) {
         Arguments arguments(words);
         CheckOptions options;
         std::string error;
@@ -208,6 +243,7 @@ TEST(TableCheckOptions, ValuesFollowTheirOptionOrAnEqualsSign) {
         ASSERT_TRUE(parseCheckOptions(arguments.count(), arguments.values(), options, error, help)) << error;
         EXPECT_EQ(options.plan.levelFile, "table.txt");
         EXPECT_EQ(options.plan.ballsPerPolicy, 300);
+        EXPECT_EQ(options.plan.gamesPerPolicy, 7);
         EXPECT_EQ(options.plan.seed, 9u);
         EXPECT_EQ(options.plan.threads, 3);
         EXPECT_EQ(options.plan.inlane.value_or(Vector3{}), (Vector3{1.5f, 0.0f, -5.0f}));
@@ -223,6 +259,7 @@ TEST(TableCheckOptions, BadCommandLinesAreRefusedInOneLine) {
         {{}, "no level file given (see --help)"},
         {{"--balls", "many", "t.txt"}, "--balls many: is not a count from 0 to 10000000"},
         {{"--balls=many", "t.txt"}, "--balls many: is not a count from 0 to 10000000"},
+        {{"--games", "-1", "t.txt"}, "--games -1: is not a count from 0 to 10000000"},
         {{"--policies", "none,sideways", "t.txt"}, "--policies none,sideways: is not a list of none, random, aim"},
         {{"--launch", "30,10", "t.txt"}, "--launch 30,10: is not LOW,HIGH with 0 <= LOW <= HIGH <= 1000"},
         {{"--frobnicate", "t.txt"}, "unknown option --frobnicate (see --help)"},

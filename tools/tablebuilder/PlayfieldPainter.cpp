@@ -165,7 +165,7 @@ bool isHidden(const BuiltMesh& mesh) { return mesh.kind == "hol"; }
 void paintOutlines(Canvas& canvas, const Table& table, const BuiltMesh& playfield) {
     for (const BuiltMesh& mesh : table.meshes) {
         if (&mesh == &playfield || liesOnTheFloor(mesh) || moves(mesh) || isHidden(mesh)) continue;
-        const bool slingshot = mesh.kind == "bmp" && mesh.name.ends_with("Slingshot");
+        const bool slingshot = isSlingshot(mesh);
         forEachFloorEdge(mesh, [&](const PlanePoint& a, const PlanePoint& b) {
             if (slingshot) canvas.stroke(a, b, kSlingshotGlowWidth, kSlingshotGlow, kSlingshotGlowOpacity);
             canvas.stroke(a, b, kOutlineGlowWidth, kOutline, kOutlineGlowOpacity);
@@ -179,19 +179,10 @@ void paintOutlines(Canvas& canvas, const Table& table, const BuiltMesh& playfiel
     }
 }
 
-PlanePoint middleOf(const BuiltMesh& mesh) {
-    PlanePoint low{1e9f, 1e9f}, high{-1e9f, -1e9f};
-    for (const Vector3& corner : mesh.corners) {
-        low = {std::min(low.x, corner.x), std::min(low.z, corner.z)};
-        high = {std::max(high.x, corner.x), std::max(high.z, corner.z)};
-    }
-    return {(low.x + high.x) / 2.0f, (low.z + high.z) / 2.0f};
-}
-
 void paintSunbursts(Canvas& canvas, const Table& table) {
     for (const BuiltMesh& mesh : table.meshes) {
-        if (mesh.kind != "bmp" || !mesh.name.starts_with("PopBumper")) continue;
-        const PlanePoint middle = middleOf(mesh);
+        if (!isPopBumper(mesh)) continue;
+        const PlanePoint middle = boxMiddle(mesh);
         for (int k = 0; k < kRays; ++k) {
             const float angle = 2.0f * kPi * static_cast<float>(k) / kRays;
             const float half = kPi / kRays / 2.0f;

@@ -144,18 +144,6 @@ std::vector<StandingFace> standingFaces(const BuiltMesh& mesh) {
     return faces;
 }
 
-PlanePoint boxMiddle(const BuiltMesh& mesh) {
-    PlanePoint low{1e9f, 1e9f}, high{-1e9f, -1e9f};
-    for (const Vector3& corner : mesh.corners) {
-        low = {std::min(low.x, corner.x), std::min(low.z, corner.z)};
-        high = {std::max(high.x, corner.x), std::max(high.z, corner.z)};
-    }
-    return {(low.x + high.x) / 2.0f, (low.z + high.z) / 2.0f};
-}
-
-bool isPopBumper(const BuiltMesh& mesh) { return mesh.kind == "bmp" && mesh.name.starts_with("PopBumper"); }
-bool isSlingshot(const BuiltMesh& mesh) { return mesh.kind == "bmp" && mesh.name.ends_with("Slingshot"); }
-
 class InsertMaker {
 public:
     explicit InsertMaker(Table& built) : table(built), firstMaterial(static_cast<int>(built.materials.size())) {
@@ -271,3 +259,15 @@ bool liesOnTheFloor(const BuiltMesh& mesh) {
     return std::all_of(mesh.corners.begin(), mesh.corners.end(),
                        [](const Vector3& corner) { return corner.y <= kFloorLevel; });
 }
+
+PlanePoint boxMiddle(const BuiltMesh& mesh) {
+    PlanePoint low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    for (const Vector3& corner : mesh.corners) {
+        low = {std::min(low.x, corner.x), std::min(low.z, corner.z)};
+        high = {std::max(high.x, corner.x), std::max(high.z, corner.z)};
+    }
+    return {(low.x + high.x) / 2.0f, (low.z + high.z) / 2.0f};
+}
+
+bool isPopBumper(const BuiltMesh& mesh) { return mesh.kind == "bmp" && mesh.name.starts_with("PopBumper"); }
+bool isSlingshot(const BuiltMesh& mesh) { return mesh.kind == "bmp" && mesh.name.ends_with("Slingshot"); }

@@ -13,3 +13,8 @@ void addInserts(Table& table);
 // Does the mesh lie flat on the floor (a lamp, an arrow, the orientation mark)? Such
 // meshes are painted round, never outlined as walls.
 bool liesOnTheFloor(const BuiltMesh& mesh);
+// The middle of the mesh's box seen from above.
+PlanePoint boxMiddle(const BuiltMesh& mesh);
+// The table's kinds of bumper, by their kind and name.
+bool isPopBumper(const BuiltMesh& mesh);
+bool isSlingshot(const BuiltMesh& mesh);

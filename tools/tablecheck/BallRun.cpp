@@ -17,13 +17,38 @@ constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
 // reach went straight from the plunger to the drain: no player could have saved it.
 constexpr int kEarlyLossSteps = 3 * TablePlay::kStepsPerSecond;
 
-// The thread's processor time: a system call, dearer than a quiet step, so it is read
-// only when slow steps are looked for.
-double cpuMilliseconds() {
+double milliseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
+
+// How much processor time one step took, as far as the slow-step check needs to know.
+// The thread's processor time is a system call, dearer than a quiet step; the wall
+// clock is not, and a step takes no more processor time than wall-clock time. So the
+// processor time is read at a step's start, and at its end only when the step took
+// longer than the limit by the wall clock; with no limit nothing is read.
+class StepTimer {
+public:
+    explicit StepTimer(float limitMs) : limit(limitMs) {}
+
+    void start() {
+        if (!(limit > 0)) return;
+        processorAtStart = milliseconds(CLOCK_THREAD_CPUTIME_ID);
+        wallAtStart = milliseconds(CLOCK_MONOTONIC);
+    }
+    // Milliseconds: the processor time where it is over the limit, otherwise no more than the limit.
+    double took() const {
+        if (!(limit > 0)) return 0.0;
+        const double wall = milliseconds(CLOCK_MONOTONIC) - wallAtStart;
+        return wall > limit ? milliseconds(CLOCK_THREAD_CPUTIME_ID) - processorAtStart : wall;
+    }
+
+private:
+    double limit;
+    double processorAtStart = 0.0;
+    double wallAtStart = 0.0;
+};
 
 // Keeps the score of the mission's targets, from the hits each step records, and of
 // the mission.
@@ -99,6 +124,7 @@ BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& pl
     std::uniform_real_distribution<float> launchSpeed(check.launchLow, check.launchHigh);
     Policy policy(plan.policy, table.level(), table.world().tableNormal(), random);
     FaultProbe probe(table, check.slowStepMs);
+    StepTimer timer(check.slowStepMs);
     TargetTally tally(table.game(), record);
     DrainLine drainLine(table.level());
     const int stepLimit = static_cast<int>(check.ballSeconds * TablePlay::kStepsPerSecond);
@@ -114,10 +140,9 @@ BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& pl
         probe.before();
         const int layerBefore = table.ball().layer();
         const Vector3 from = table.ball().position();
-        const bool timed = check.slowStepMs > 0;
-        const double started = timed ? cpuMilliseconds() : 0.0;
+        timer.start();
         const StepResult& path = table.step(keys);
-        const double took = timed ? cpuMilliseconds() - started : 0.0;
+        const double took = timer.took();
 
         for (const Contact& contact : path.contacts) {
             if (contact.endsPiece) ++record.contacts[contact.meshIndex];

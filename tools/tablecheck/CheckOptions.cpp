@@ -58,6 +58,7 @@ const char* checkUsage() {
            "its textures and height.txt, made there when missing) and reports what they did and every\n"
            "fault found. Exit status: 0 no fault, 1 faults found, 2 bad command line or level.\n"
            "  --balls N           balls per policy (default 2000)\n"
+           "  --games N           whole extended games per policy, ball after ball (default 100)\n"
            "  --policies LIST     comma-separated from none, random, aim (default all three)\n"
            "  --seed S            ball n of a policy plays from seed S + n (default 1)\n"
            "  --threads N         threads that play the balls (default: one per core)\n"
@@ -82,11 +83,12 @@ namespace {
 // Every option: its long name, its short one (0: none), and what it takes.
 enum OptionCode {
     kHelp = 'h', kThreads = 'j',
-    kBalls = 256, kPolicies, kSeed, kLaunch, kBallSeconds, kSlowStepMs, kInlane, kPicture, kNoFlipperProbes,
+    kBalls = 256, kGames, kPolicies, kSeed, kLaunch, kBallSeconds, kSlowStepMs, kInlane, kPicture, kNoFlipperProbes,
     kFaultsShown, kJson, kTrace,
 };
 const option kLongOptions[] = {
     {"balls", required_argument, nullptr, kBalls},
+    {"games", required_argument, nullptr, kGames},
     {"policies", required_argument, nullptr, kPolicies},
     {"seed", required_argument, nullptr, kSeed},
     {"threads", required_argument, nullptr, kThreads},
@@ -115,6 +117,10 @@ std::string takeOption(int code, const char* value, CheckOptions& options) {
     case kBalls:
         if (!parseInt(value, 0, kMostBalls, number)) return "is not a count from 0 to 10000000";
         options.plan.ballsPerPolicy = static_cast<int>(number);
+        return {};
+    case kGames:
+        if (!parseInt(value, 0, kMostBalls, number)) return "is not a count from 0 to 10000000";
+        options.plan.gamesPerPolicy = static_cast<int>(number);
         return {};
     case kThreads:
         if (!parseInt(value, 1, kMostWorkers, number)) return "is not a count from 1 to 1024";
@@ -158,6 +164,7 @@ std::string takeOption(int code, const char* value, CheckOptions& options) {
 const char* valueNeeded(int code) {
     switch (code) {
     case kBalls:
+    case kGames:
     case kThreads:
     case kFaultsShown: return "a count";
     case kSeed: return "a number";

@@ -6,8 +6,16 @@
 
 #include "tools/tablecheck/CheckPlan.h"
 
+// The command line's plan before its options: the library's, with extended games.
+inline CheckPlan commandLinePlan() {
+    constexpr int kDefaultGamesPerPolicy = 100;
+    CheckPlan plan;
+    plan.gamesPerPolicy = kDefaultGamesPerPolicy;
+    return plan;
+}
+
 struct CheckOptions {
-    CheckPlan plan;                          ///< what to play
+    CheckPlan plan = commandLinePlan();      ///< what to play
     bool json = false;                       ///< the report as JSON instead of text
     bool trace = false;                      ///< every step of every ball on standard output
     std::string picture = "tablecheck.png";  ///< empty: none

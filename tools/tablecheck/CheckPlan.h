@@ -1,6 +1,7 @@
 #pragma once
 // CheckPlan: what a check plays (TableCheck.h): the level, the players, how many balls
-// from which seed, on how many threads, and the limits of a ball's play.
+// and extended games from which seed, on how many threads, and the limits of a ball's
+// play.
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@ struct CheckPlan {
     std::string levelFile;  ///< its folder holds its height.txt, made there when missing
     std::vector<PolicyKind> policies = {PolicyKind::none, PolicyKind::random, PolicyKind::aim};
     int ballsPerPolicy = 2000;
+    int gamesPerPolicy = 0;      ///< whole extended games, ball after ball, besides the single balls
     std::uint32_t seed = 1;      ///< ball n of a policy plays from seed + n
     int threads = 0;             ///< 0: one per core
     float launchLow = 5.0f;      ///< launch speeds drawn from [low, high] (units/s)

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/tablecheck/GameReport.h"
+#include "tools/tablecheck/ReportFigures.h"
+
 namespace {
 
-constexpr double kStepSeconds = 1.0 / 30.0;
+using report_figures::percent;
+using report_figures::quantile;
+using report_figures::seconds;
+
 // Launch-speed bands (units/s) for the balls lost before a flipper could touch them:
 // 5 wide from 20 up to the strongest launch; weaker launches mostly roll back.
 constexpr float kBandLow = 20.0f;
@@ -19,8 +25,6 @@ int launchBand(float speed) {
 }
 
 double bandLow(int band) { return kBandLow + static_cast<float>(band) * kBandWidth; }
-
-double percent(int part, int whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; }
 
 // What the balls of one policy add up to.
 struct PolicySummary {
@@ -71,15 +75,6 @@ PolicySummary summarise(const CheckReport& report, int policy) {
     std::sort(s.points.begin(), s.points.end());
     return s;
 }
-
-// The value at a fraction of a sorted list (nearest rank); 0 for none.
-int quantile(const std::vector<int>& sorted, double fraction) {
-    if (sorted.empty()) return 0;
-    const size_t k = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(k, sorted.size() - 1)];
-}
-
-double seconds(int steps) { return steps * kStepSeconds; }
 
 int outlaneDrains(const PolicySummary& s) {
     return s.drains[static_cast<size_t>(DrainRegion::leftOutlane)] +
@@ -195,8 +190,8 @@ int CheckReport::faultCount() const {
 }
 
 void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out) {
-    std::fprintf(out, "tablecheck %s: %d balls per policy from seed %u\n", report.level.c_str(), report.ballsPerPolicy,
-                 report.seed);
+    std::fprintf(out, "tablecheck %s: %d balls and %d extended games per policy from seed %u\n", report.level.c_str(),
+                 report.ballsPerPolicy, report.gamesPerPolicy, report.seed);
     for (size_t p = 0; p < report.policies.size(); ++p) {
         const PolicySummary s = summarise(report, static_cast<int>(p));
         std::fprintf(out, "\npolicy %s: %d balls: %d drained, %d stuck, %d timed out, %d broken\n",
@@ -238,6 +233,7 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
             any = true;
         }
         std::fprintf(out, "%s\n", any ? "" : " none");
+        printTextGames(report, static_cast<int>(p), out);
     }
 
     if (report.probed) {
@@ -316,6 +312,8 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
         std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(faultName(static_cast<FaultKind>(k))).c_str(),
                      s.faultBalls[k]);
     }
+    std::fprintf(out, "},\n     ");
+    printJsonGames(report, static_cast<int>(p), out);
 }
 
 void printJsonRest(const std::vector<RestDrop>& drops, std::FILE* out) {
@@ -384,13 +382,13 @@ bool printJsonFaults(const CheckReport& report, std::FILE* out) {
 
 void printJsonReport(const CheckReport& report, std::FILE* out) {
     std::fprintf(out,
-                 "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"ballSeconds\": %.0f,\n"
-                 "  \"policies\": [\n",
-                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy,
+                 "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"gamesPerPolicy\": %d,\n"
+                 "  \"ballSeconds\": %.0f,\n  \"policies\": [\n",
+                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy, report.gamesPerPolicy,
                  static_cast<double>(report.ballSeconds));
     for (size_t p = 0; p < report.policies.size(); ++p) {
         printJsonPolicy(report, p, out);
-        std::fprintf(out, "}}%s\n", p + 1 < report.policies.size() ? "," : "");
+        std::fprintf(out, "}%s\n", p + 1 < report.policies.size() ? "," : "");
     }
     std::fprintf(out, "  ],\n");
     if (report.probed) printJsonFlippers(report, out);

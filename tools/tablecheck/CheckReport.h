@@ -12,6 +12,7 @@
 #include "tools/tablecheck/BallRecord.h"
 #include "tools/tablecheck/DensityGrid.h"
 #include "tools/tablecheck/FlipperProbe.h"
+#include "tools/tablecheck/GameRun.h"
 #include "tools/tablecheck/TableDrawing.h"
 
 struct CheckReport {
@@ -23,6 +24,8 @@ struct CheckReport {
     std::vector<std::string> meshNames;
     std::vector<int> targetValues;    ///< points of each target of the mission
     std::vector<BallRecord> records;  ///< policy-major
+    int gamesPerPolicy = 0;
+    std::vector<GameRecord> games;    ///< the extended games, policy-major
     bool probed = false;
     FlipperProbes probes;
     DensityGrid density;   ///< where the balls were, every step after their first launch

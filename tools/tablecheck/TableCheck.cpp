@@ -9,6 +9,7 @@
 
 #include "game/Mission.h"
 #include "tools/tablecheck/BallRun.h"
+#include "tools/tablecheck/GameRun.h"
 #include "tools/tablecheck/TablePlay.h"
 
 namespace {
@@ -24,25 +25,42 @@ BallPlan planFor(const CheckPlan& check, int job) {
     return plan;
 }
 
-// The balls of a check, handed out one at a time to the threads that play them.
-class BallQueue {
+// Extended games take the policies and the seeds in turn as the balls do.
+GamePlan gamePlanFor(const CheckPlan& check, int job) {
+    const BallPlan turn = planFor(check, job);
+    return {turn.policyIndex, turn.policy, turn.ball, turn.seed};
+}
+
+// The plays of a check, its extended games (the longest, so first) and its balls,
+// handed out one at a time to the threads that play them.
+class PlayQueue {
 public:
-    BallQueue(const CheckPlan& plan, CheckReport& into)
-        : check(plan), report(into), total(plan.ballsPerPolicy * static_cast<int>(plan.policies.size())) {
-        report.records.resize(static_cast<size_t>(total));
+    PlayQueue(const CheckPlan& plan, CheckReport& into)
+        : check(plan),
+          report(into),
+          games(plan.gamesPerPolicy * static_cast<int>(plan.policies.size())),
+          total(games + plan.ballsPerPolicy * static_cast<int>(plan.policies.size())) {
+        report.games.resize(static_cast<size_t>(games));
+        report.records.resize(static_cast<size_t>(total - games));
     }
 
-    // One thread's share: a table of its own, and the next ball until none is left;
-    // each record lands in its place in the report (policy by policy, ball by ball).
-    // False when the table does not load on this thread.
+    // One thread's share: a table of its own, and the next play until none is left;
+    // each record lands in its place in the report (policy by policy, in the order of
+    // the seeds). False when the table does not load on this thread.
     bool play(DensityGrid& seen) {
         TablePlay table;
         if (!table.load(check.levelFile.c_str())) return false;
         seen = DensityGrid(table.tableBox());
         for (int job = next++; job < total; job = next++) {
-            const BallPlan plan = planFor(check, job);
-            const size_t place = static_cast<size_t>(plan.policyIndex * check.ballsPerPolicy + plan.ball);
-            report.records[place] = playBall(table, check, plan, seen);
+            if (job < games) {
+                const GamePlan plan = gamePlanFor(check, job);
+                const size_t place = static_cast<size_t>(plan.policyIndex * check.gamesPerPolicy + plan.game);
+                report.games[place] = playExtendedGame(table, check, plan);
+            } else {
+                const BallPlan plan = planFor(check, job - games);
+                const size_t place = static_cast<size_t>(plan.policyIndex * check.ballsPerPolicy + plan.ball);
+                report.records[place] = playBall(table, check, plan, seen);
+            }
             tellProgress();
         }
         return true;
@@ -58,15 +76,16 @@ private:
 
     const CheckPlan& check;
     CheckReport& report;
+    const int games;
     const int total;
     std::atomic<int> next{0};
     std::atomic<int> finished{0};
     std::mutex progressCalls;
 };
 
-// Plays every ball; the threads' counts of where the balls went add up in the report.
+// Plays every game and ball; the threads' counts of where the balls went add up in the report.
 bool playAllBalls(const CheckPlan& check, CheckReport& report) {
-    BallQueue queue(check, report);
+    PlayQueue queue(check, report);
     const int threads = threadsFor(check);
     std::vector<DensityGrid> seen(static_cast<size_t>(threads));
     std::vector<char> loaded(static_cast<size_t>(threads), 0);
@@ -112,6 +131,7 @@ bool checkTable(const CheckPlan& check, CheckReport& report, std::string& error)
     report.level = check.levelFile;
     report.seed = check.seed;
     report.ballsPerPolicy = check.ballsPerPolicy;
+    report.gamesPerPolicy = check.gamesPerPolicy;
     report.ballSeconds = check.ballSeconds;
     for (PolicyKind kind : check.policies) report.policies.push_back(policyName(kind));
     for (const auto& mesh : table.level().meshes) report.meshNames.push_back(mesh->name());

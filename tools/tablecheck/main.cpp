@@ -30,7 +30,7 @@ void showProgress(int done, int total) {
     constexpr int kWidth = 40;
     if (done % 50 != 0 && done != total) return;
     const int filled = done * kWidth / total;
-    printStandardError("\r[%s%s] %d/%d balls", std::string(static_cast<size_t>(filled), '#').c_str(),
+    printStandardError("\r[%s%s] %d/%d games and balls", std::string(static_cast<size_t>(filled), '#').c_str(),
                        std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), done, total);
     if (done == total) writeStandardError("\n");
 }
@@ -63,8 +63,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!options.picture.empty() && !writeTablePicture(options.picture, report, error)) return fail(error);
     const double balls = static_cast<double>(report.records.size());
-    if (balls > 0 && seconds > 0) {
-        const int threads = threadsFor(plan);
+    const int threads = threadsFor(plan);
+    if (!report.games.empty()) {
+        // The games' balls are longer than single ones: a rate of both would say little.
+        printStandardError("tablecheck: %.0f balls and %zu extended games in %.1f s on %d threads\n", balls,
+                           report.games.size(), seconds, threads);
+    } else if (balls > 0 && seconds > 0) {
         printStandardError("tablecheck: %.0f balls in %.1f s on %d threads: %.0f balls/s, %.1f balls/s per thread\n",
                            balls, seconds, threads, balls / seconds, balls / seconds / threads);
     }

@@ -24,8 +24,9 @@ constexpr ShotValue kShotValues[kShotKinds] = {
 
 // The awards by kind, as their lines and the HUD name them: first the shots, by
 // shotIndex, then the rest.
-enum AwardKind { kMissionCompleted = kShotKinds, kChainCompleted, kExtraBall, kBallSaved, kAwardKinds };
-constexpr const char* kAwardNames[kAwardKinds] = {
+enum AwardKind { kMissionCompleted = kShotKinds, kChainCompleted, kExtraBall, kBallSaved };
+static_assert(kBallSaved + 1 == ExtendedRules::kAwardKinds);
+constexpr const char* kAwardNames[ExtendedRules::kAwardKinds] = {
     "Band 1",     "Band 2",     "Band 3",           "Pop bumper",      "Slingshot",  "Standup target",
     "Ramp ride",  "Bumper lane", "Mission completed", "Chain completed", "Extra ball", "Ball saved",
 };
@@ -153,7 +154,19 @@ ShownAward ExtendedRules::shownAward() const {
     return {kAwardNames[progress.lastAward], progress.lastAwardPoints};
 }
 
-ExtendedState ExtendedRules::state() const { return {chain.state(), saver.state(), shots.state(), progress}; }
+ExtendedState ExtendedRules::state() const {
+    ExtendedState now;
+    copyState(now);
+    return now;
+}
+
+// Member by member, so that a state copied every frame keeps its room.
+void ExtendedRules::copyState(ExtendedState& out) const {
+    out.chain = chain.state();
+    out.saver = saver.state();
+    out.shots = shots.state();
+    out.progress = progress;
+}
 
 void ExtendedRules::restore(const ExtendedState& state) {
     chain.restore(state.chain);

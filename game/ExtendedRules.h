@@ -54,6 +54,10 @@ struct ExtendedState {
 
 class ExtendedRules {
 public:
+    // The kinds of award (ExtendedProgress::lastAward): one per shot, then a mission
+    // completed, the chain completed, an extra ball and a ball saved.
+    static constexpr int kAwardKinds = kShotKinds + 4;
+
     ExtendedRules(Player& player, GameSounds& sounds, const BoundingBox& rampExit);
 
     void bindLevel(const Level& level);
@@ -80,6 +84,8 @@ public:
     const ExtendedTally& tally() const { return progress.tally; }
 
     ExtendedState state() const;
+    // The same into a state that keeps its room (no allocation once it held one).
+    void copyState(ExtendedState& out) const;
     void restore(const ExtendedState& state);
 
 private:

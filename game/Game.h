@@ -35,6 +35,7 @@ struct HudInput {
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
     bool tiltWarning = false;     ///< the next few nudges tilt the game
     int viewWidth = 800;          ///< pixels across the view, which the right-hand lines keep inside
+    bool replay = false;          ///< a recorded game plays: "REPLAY" shows
 };
 
 class Game {
@@ -42,6 +43,18 @@ public:
     // One fixed game step, 1/30 s in single precision: every frame advances the game by
     // exactly this, whatever time really passed.
     static constexpr float kStepSeconds = 0.0333333351f;
+
+    // What the steps change of the rules: enough to play on exactly from there. (The
+    // top-score insertion is the HUD's, drawn or not, and no part of it.)
+    struct RulesState {
+        std::int32_t score = 0;
+        std::int32_t ballsLeft = 0;
+        bool over = false;
+        int currentMission = -1;        ///< its place in missions(); -1: none
+        std::vector<int> targetHits;    ///< every mission's targets, in order
+        bool extendedGame = false;      ///< the game started last is an extended one
+        ExtendedState extended;
+    };
 
     // The one game of the program, made on first use. Needs no GL context.
     static Game& instance();
@@ -90,6 +103,11 @@ public:
 
     bool isOver() const { return over; }
 
+    void copyRules(RulesState& out) const;
+    // The rules as they were; false, changing nothing, when the missions or their
+    // targets are not as many as the state's, or its shots are of another level.
+    bool restoreRules(const RulesState& state);
+
     // Where the game's sounds go (not owned); none: the game is silent.
     void setSoundSink(SoundSink* sink) { sounds.setSink(sink); }
     // The sound key: all sound off, or back on, for the rest of the run.
@@ -104,6 +122,12 @@ public:
     // At game over, places the score in the table of the game that ended (strictly
     // greater than an entry) and saves that table when it entered.
     void insertTopScore();
+    // A replay plays in the window: the score files are never written, whatever the
+    // replayed game scores.
+    void keepScoreFilesAsTheyAre() {
+        classicScores.keepFileAsItIs();
+        extendedScores.keepFileAsItIs();
+    }
 
     const Player& player() const { return thePlayer; }
     World& world() { return *theWorld; }

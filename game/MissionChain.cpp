@@ -31,6 +31,8 @@ void MissionChain::restart() {
 
 const MissionPlan& MissionChain::plan() const { return kChain[now.current]; }
 
+int MissionChain::length() { return kChainLength; }
+
 int MissionChain::needed(const MissionNeed& need) const {
     if (need.shot == Shot::bumperLane && !laneOnTable) return 0;
     return need.perRound * now.round;

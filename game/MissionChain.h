@@ -50,6 +50,8 @@ public:
     int goal() const;       ///< shots the mission asks for in this round
     // Whether the shot still counts towards the current mission.
     bool wants(Shot shot) const;
+    // The missions of one round (a table without the bumper lane skips one of them).
+    static int length();
 
     const State& state() const { return now; }
     void restore(const State& state) { now = state; }

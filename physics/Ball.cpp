@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "physics/SolidSphere.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
@@ -24,6 +27,20 @@ constexpr int kSphereStacks = 20;
 
 Ball::Ball(const Vector3& position, const Vector3& velocity, float radius)
     : centre(position), speed(velocity), ballRadius(radius) {}
+
+Ball::State Ball::state() const {
+    State now{centre, speed, heightLayer, {}, travelCount};
+    std::copy(std::begin(recentTravel), std::end(recentTravel), std::begin(now.recentTravel));
+    return now;
+}
+
+void Ball::restore(const State& state) {
+    centre = state.position;
+    speed = state.velocity;
+    heightLayer = state.layer;
+    std::copy(std::begin(state.recentTravel), std::end(state.recentTravel), std::begin(recentTravel));
+    travelCount = state.travelCount;
+}
 
 void Ball::setPosition(const Vector3& v) {
     centre = {v.x, worldLink->heightAt(v.x, v.z, heightLayer), v.z};

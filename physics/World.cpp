@@ -37,6 +37,18 @@ void World::takeLevel(const Level& level) {
     contacts.reserve(meshTable.size());
 }
 
+World::State World::state() const {
+    return {leftFlipperAngle, rightFlipperAngle, leftPressed, rightPressed, resetRequested};
+}
+
+void World::restore(const State& state) {
+    leftFlipperAngle = state.leftAngle;
+    rightFlipperAngle = state.rightAngle;
+    leftPressed = state.leftPressed;
+    rightPressed = state.rightPressed;
+    resetRequested = state.resetRequested;
+}
+
 void World::draw(bool drawBall) const {
     if (drawBall) theBall->draw();
     for (Mesh* mesh : meshTable) mesh->draw();

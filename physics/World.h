@@ -27,12 +27,27 @@ public:
     static constexpr int kGridRows = 111;     // x = i * 0.1, 0 to 11
     static constexpr int kGridColumns = 201;  // z = -j * 0.1, 0 to -20
 
+    // What the steps change of the world itself (the ball and the meshes hold the rest).
+    struct State {
+        float leftAngle = 0.0f;    ///< degrees from rest
+        float rightAngle = 0.0f;
+        bool leftPressed = false;  ///< pressed for the next step
+        bool rightPressed = false;
+        bool resetRequested = false;
+    };
+
     // Told when the hole takes the ball, right after the hole's response, inside the
     // physics step (the game's holeHit: it may place the ball and ask for a reset).
     using HoleListener = std::function<void()>;
 
     // A world for the ball; without a listener the hole stops the ball and that is all.
     explicit World(Ball& ball, HoleListener holeListener = {});
+
+    State state() const;
+    // The flippers' angles and presses and the reset request as they were; the
+    // flippers' triangles are their own (FlipperMesh::placeCorners).
+    void restore(const State& state);
+    void restoreBall(const Ball::State& state) { theBall->restore(state); }
 
     // Takes the level's mesh table, flippers, launcher and table normal, clears the
     // flipper state and the reset request, writes "Loaded meshes.\n", and reads the
@@ -89,6 +104,8 @@ public:
     // Did the last step give up after the most sub-steps a step may take?
     bool subStepCapReached() const { return capReached; }
     const std::vector<Mesh*>& meshes() const { return meshTable; }
+    // Both layers' heights, [layer][i][j]: what a replay's table is known by, with the level file.
+    const std::vector<float>& heightGrid() const { return heights; }
     const FlipperMesh* leftFlipperMesh() const { return leftFlipper; }
     const FlipperMesh* rightFlipperMesh() const { return rightFlipper; }
     const LauncherMesh* launcherMesh() const { return launcher; }

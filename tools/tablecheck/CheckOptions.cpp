@@ -54,6 +54,7 @@ constexpr float kTableReach = 1000.0f;     // units either way for a start point
 
 const char* checkUsage() {
     return "usage: tablecheck [options] LEVEL_FILE\n"
+           "       tablecheck --replay FILE [--trace] LEVEL_FILE\n"
            "Plays seeded balls through the game's physics and rules on the level (its folder holds\n"
            "its textures and height.txt, made there when missing) and reports what they did and every\n"
            "fault found. Exit status: 0 no fault, 1 faults found, 2 bad command line or level.\n"
@@ -74,6 +75,9 @@ const char* checkUsage() {
            "  --json              the report as JSON instead of text\n"
            "  --trace             every step of every ball on standard output (to replay a fault:\n"
            "                      --policies P --seed SEED --balls 1 --trace)\n"
+           "  --replay FILE       play the game's replay in FILE on the level instead, and print its\n"
+           "                      final score, balls, frames and whether its state hash is the\n"
+           "                      recorded one (exit status 0 it is, 1 it is not, 2 a bad file)\n"
            "  --help              this text\n"
            "An option's value follows it or an = sign: --balls 300 or --balls=300.\n";
 }
@@ -84,7 +88,7 @@ namespace {
 enum OptionCode {
     kHelp = 'h', kThreads = 'j',
     kBalls = 256, kGames, kPolicies, kSeed, kLaunch, kBallSeconds, kSlowStepMs, kInlane, kPicture, kNoFlipperProbes,
-    kFaultsShown, kJson, kTrace,
+    kFaultsShown, kJson, kTrace, kReplay,
 };
 const option kLongOptions[] = {
     {"balls", required_argument, nullptr, kBalls},
@@ -101,6 +105,7 @@ const option kLongOptions[] = {
     {"faults-shown", required_argument, nullptr, kFaultsShown},
     {"json", no_argument, nullptr, kJson},
     {"trace", no_argument, nullptr, kTrace},
+    {"replay", required_argument, nullptr, kReplay},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -156,6 +161,7 @@ std::string takeOption(int code, const char* value, CheckOptions& options) {
         if (!parseInt(value, 0, kMostBalls, number)) return "is not a count";
         options.faultsShown = static_cast<int>(number);
         return {};
+    case kReplay: options.replayFile = value; return {};
     }
     return "is not an option";
 }
@@ -173,7 +179,8 @@ const char* valueNeeded(int code) {
     case kBallSeconds: return "seconds";
     case kSlowStepMs: return "milliseconds";
     case kInlane: return "X,Z";
-    case kPicture: return "a file name";
+    case kPicture:
+    case kReplay: return "a file name";
     }
     return "a value";
 }

@@ -20,6 +20,7 @@ struct CheckOptions {
     bool trace = false;                      ///< every step of every ball on standard output
     std::string picture = "tablecheck.png";  ///< empty: none
     int faultsShown = 20;                    ///< in the text report; JSON lists all
+    std::string replayFile;                  ///< a game's replay to play on the level instead of the balls
 };
 
 // Fills options from argv. Returns false with a one-line message in `error` (or with

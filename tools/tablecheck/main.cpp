@@ -12,6 +12,7 @@
 
 #include "platform/StandardError.h"
 #include "tools/tablecheck/CheckOptions.h"
+#include "tools/tablecheck/ReplayCheck.h"
 #include "tools/tablecheck/TableCheck.h"
 #include "tools/tablecheck/TablePicture.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     CheckPlan& plan = options.plan;
+    if (!options.replayFile.empty()) return checkReplay(options.replayFile, plan.levelFile, options.trace ? stdout : nullptr);
     if (options.trace) plan.trace = stdout;
     if (isatty(STDERR_FILENO) != 0) plan.progress = showProgress;
 

@@ -111,8 +111,8 @@ BuiltMesh rampMesh(bool shortRamp) {
     return std::move(mesh).finish();
 }
 
-BuiltMesh backwardsWall() {
-    MeshBuilder mesh("pln", "BackwardsWall", kNoMaterial);
+BuiltMesh backwardsWall(const char* name) {
+    MeshBuilder mesh("pln", name, kNoMaterial);
     // Walking to the right, the right side is down the table: the wall faces away from falling balls.
     mesh.wall({{5.0f, -11.0f}, {9.0f, -11.0f}}, 0.0f, kWallTop, WallSides::right);
     return std::move(mesh).finish();
@@ -170,6 +170,7 @@ FixturePlace fixturePlace(FixtureFault fault) {
         case FixtureFault::flipperAloft: return {4.5f, 7.5f, -3.9f, kDrainZ, "through a flipper", nullptr};
         case FixtureFault::armStop:  // the flipper probes find it
         case FixtureFault::leftOutlaneOnly:
+        case FixtureFault::gateFacingAway:
         case FixtureFault::none: break;
     }
     return {0, 0, 0, 0, "", nullptr};
@@ -189,7 +190,8 @@ std::string fixtureTableText(FixtureFault fault) {
     table.meshes.push_back(laneWall());
     table.meshes.push_back(rampLaneWalls());
     table.meshes.push_back(rampMesh(fault == FixtureFault::rampOffLayer));
-    if (fault == FixtureFault::wallFacingAway) table.meshes.push_back(backwardsWall());
+    if (fault == FixtureFault::wallFacingAway) table.meshes.push_back(backwardsWall("BackwardsWall"));
+    if (fault == FixtureFault::gateFacingAway) table.meshes.push_back(backwardsWall("BackwardsGate"));
     if (fault == FixtureFault::trappingLedge) table.meshes.push_back(cup());
     if (fault == FixtureFault::armStop) table.meshes.push_back(armStop());
     if (fault == FixtureFault::leftOutlaneOnly) table.meshes.push_back(outlaneOnlyWalls());

@@ -15,6 +15,7 @@ enum class FixtureFault {
     armStop,         ///< a post on the right arm near its tip: a ball rolling down the lowered arm rests against it
     leftOutlaneOnly,  ///< no fault: a wall closes the flippers off, and every ball leaves play down a lane left
                       ///< of the left pivot, which a guide then carries to the middle of the hole
+    gateFacingAway,   ///< no fault: the wall of wallFacingAway named as a one-way gate, which balls pass from behind
 };
 
 // The level file's text.

@@ -144,6 +144,17 @@ TEST(TableCheck, ADrainCountsWhereTheBallLeftPlayNotWhereItMetTheHole) {
     EXPECT_NE(printed(report).find("\"outlanePercent\": 100.00"), std::string::npos);
 }
 
+TEST(TableCheck, AWallNamedAsAGateLetsBallsThroughFromBehindWithoutAFault) {
+    ScopedTempDir folder;
+    folder.write("gate.txt", fixtureTableText(FixtureFault::gateFacingAway));
+    // As many balls as find the wall facing away when it is not named so.
+    CheckPlan plan = quickPlan(folder, "gate.txt", 800);
+    plan.flipperProbes = false;
+    const CheckReport report = checked(plan);
+    EXPECT_EQ(report.faultCount(), 0) << printed(report).substr(0, 2000);
+    EXPECT_NE(printed(report).find("\"BackwardsGate (#"), std::string::npos) << "no ball met the gate";
+}
+
 TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightThreads) {
     ScopedTempDir folder;
     copyShippedTable(folder.path());

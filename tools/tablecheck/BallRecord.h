@@ -50,6 +50,7 @@ struct BallRecord {
     int missions = 0;
     int layerOneEntries = 0;
     int rampRides = 0;              ///< entries that came back to the floor at the ramp's exit
+    int laneShots = 0;              ///< times it went up the bumper lane
     float launchSpeed = 0.0f;       ///< units/s of the last launch (0: never launched)
     bool lostEarly = false;         ///< drained soon after its last launch, never within a flipper's reach since
                                     ///< (FlipperReach): lost before any player could have saved it

@@ -132,6 +132,7 @@ BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& pl
     int firstLaunch = -1;
     int lastLaunch = -1;
     bool reachedSinceLaunch = false;
+    bool laneBefore = false;
     record.ending = Ending::timedOut;
     int step = 0;
     for (; step - std::max(firstLaunch, 0) < stepLimit; ++step) {
@@ -167,6 +168,8 @@ BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& pl
         const int layer = table.ball().layer();
         if (layerBefore == 0 && layer == 1) ++record.layerOneEntries;
         if (table.endedRampRide()) ++record.rampRides;
+        if (table.madeBumperLane() && !laneBefore) ++record.laneShots;  // one shot may take two steps
+        laneBefore = table.madeBumperLane();
         drainLine.follow(from, p);
         if (table.touchedLauncher() && length(table.ball().velocity()) < kStillSpeed) {
             record.launchSpeed = launchSpeed(random);

@@ -35,7 +35,7 @@ struct PolicySummary {
     std::vector<int> points;  // sorted
     long long pointsTotal = 0;
     std::vector<long long> targetPoints, targetHits, contacts;
-    int missions = 0, layerOneEntries = 0, rampRides = 0;
+    int missions = 0, layerOneEntries = 0, rampRides = 0, laneShots = 0;
     std::array<int, kFaultKinds> faultBalls{};
     std::array<int, kLaunchBands> bandBalls{}, bandLostEarly{};  // by the last launch's speed
 };
@@ -64,6 +64,7 @@ PolicySummary summarise(const CheckReport& report, int policy) {
         s.missions += r.missions;
         s.layerOneEntries += r.layerOneEntries;
         s.rampRides += r.rampRides;
+        s.laneShots += r.laneShots;
         for (const Fault& f : r.faults) ++s.faultBalls[static_cast<size_t>(f.kind)];
         const int band = launchBand(r.launchSpeed);
         if (band < 0) continue;
@@ -217,8 +218,8 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
                          t < report.targetValues.size() ? report.targetValues[t] : 0, s.targetHits[t],
                          s.targetPoints[t]);
         }
-        std::fprintf(out, "  missions completed %d, layer-1 entries %d, full ramp rides %d\n", s.missions,
-                     s.layerOneEntries, s.rampRides);
+        std::fprintf(out, "  missions completed %d, layer-1 entries %d, full ramp rides %d, bumper lane shots %d\n",
+                     s.missions, s.layerOneEntries, s.rampRides, s.laneShots);
         std::fprintf(out, "  contacts per mesh:\n");
         for (size_t m = 0; m < s.contacts.size(); ++m) {
             if (s.contacts[m] > 0)
@@ -294,8 +295,10 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
         std::fprintf(out, "%s{\"target\": %zu, \"hits\": %lld, \"points\": %lld}", t == 0 ? "" : ", ", t + 1,
                      s.targetHits[t], s.targetPoints[t]);
     }
-    std::fprintf(out, "],\n     \"missionsCompleted\": %d, \"layerOneEntries\": %d, \"fullRampRides\": %d,\n",
-                 s.missions, s.layerOneEntries, s.rampRides);
+    std::fprintf(out,
+                 "],\n     \"missionsCompleted\": %d, \"layerOneEntries\": %d, \"fullRampRides\": %d, "
+                 "\"bumperLaneShots\": %d,\n",
+                 s.missions, s.layerOneEntries, s.rampRides, s.laneShots);
     std::fprintf(out, "     \"contacts\": {");
     bool first = true;
     for (size_t m = 0; m < s.contacts.size(); ++m) {

@@ -4,7 +4,8 @@
 // build's checker it ends with the same score, frames and state hash. (The sanitizer
 // build's recording game is the plain build's, so there the replay crosses builds.)
 // A cut, damaged or foreign replay, or one of another table, is refused in one line
-// with status 2. Left at "Game Over", the game shows its best game by itself.
+// with status 2; one whose recorded end is not where it leads is played and said to
+// differ. Left at "Game Over", the game shows its best game by itself.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "game/AttractTimer.h"
+#include "game/ReplayCoding.h"
 #include "support/GameProcess.h"
 #include "support/ShellCommand.h"
 #include "support/TempDir.h"
@@ -145,6 +147,28 @@ TEST_F(GameReplay, AGamePlayedWithRealKeysEndsAlikeShownInTheWindowAndPlayedHead
     for (const char* line : {"Hole has been hit\n", "collision detected\n", "Award: ", "TARGET #"}) {
         EXPECT_EQ(count(shown.output, line), count(recordedLog, line)) << line;
     }
+}
+
+// The replay with another state hash at its end (the eight bytes before the checksum),
+// its checksum made good: what a change to the game since the recording looks like.
+std::string withAnotherEnd(std::string replay) {
+    const std::size_t hashAt = replay.size() - 2 * replay_coding::kChecksumBytes;
+    replay[hashAt] = static_cast<char>(replay[hashAt] ^ 0x01);
+    replay.resize(replay.size() - replay_coding::kChecksumBytes);
+    replay_coding::putU64(replay, replay_coding::fnv1a(replay));
+    return replay;
+}
+
+TEST_F(GameReplay, AReplayWhoseEndIsNotWhereItLeadsIsPlayedAndSaidToDiffer) {
+    playAGame();
+    if (HasFatalFailure()) return;
+    folder.write("changed.replay", withAnotherEnd(folder.read(kLastGame)));
+    const CommandResult headless = checkReplay(folder.path(), "changed.replay");
+    EXPECT_EQ(headless.status, 1) << headless.output;
+    EXPECT_NE(headless.output.find("differs from the recorded"), std::string::npos) << headless.output;
+    const Shown shown = show(folder.path(), "changed.replay");
+    EXPECT_EQ(shown.status, std::optional<int>(0)) << shown.output;
+    EXPECT_EQ(count(shown.output, "is not the one recorded"), 1) << shown.output;
 }
 
 TEST_F(GameReplay, ACutDamagedForeignOrOtherTablesReplayIsRefusedInOneLine) {

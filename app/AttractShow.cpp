@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/FrameLoop.h"
+#include "app/ReplayShow.h"
 #include "app/StartUp.h"
 #include "game/AttractTimer.h"
 #include "game/LiveTable.h"
@@ -41,7 +42,7 @@ Attract& attract() {
 bool begin(Show& show) {
     std::string problem;
     if (!show.playback.begin(show.replay, show.identity, show.table.level(), show.table.game(), problem)) {
-        printStandardError("Replay %s refused: %s.\n", show.path.c_str(), problem.c_str());
+        sayReplayRefused(show.path.c_str(), problem);
         return false;
     }
     printStandardError("Replay started: %s\n", show.path.c_str());
@@ -51,7 +52,7 @@ bool begin(Show& show) {
 bool setUp(Show& show) {
     std::string problem;
     if (!show.replay.openFile(show.path.c_str(), problem)) {
-        printStandardError("Replay %s refused: %s.\n", show.path.c_str(), problem.c_str());
+        sayReplayRefused(show.path.c_str(), problem);
         return false;
     }
     if (!show.table.load(kLevelFile)) return false;

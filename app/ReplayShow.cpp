@@ -14,7 +14,7 @@
 
 namespace {
 [[noreturn]] void refuse(const char* file, const std::string& problem) {
-    printStandardError("Replay %s refused: %s.\n", file, problem.c_str());
+    sayReplayRefused(file, problem);
     endRun(kRefusedReplayStatus);
 }
 
@@ -28,10 +28,14 @@ void reportEnd(const char* file, const ReplayPlayback& playback) {
 }
 }  // namespace
 
+void sayReplayRefused(const char* file, const std::string& problem) {
+    printStandardError("Replay %s refused: %s.\n", file, problem.c_str());
+}
+
 bool readReplayFile(const char* file, ReplayReader& replay) {
     std::string problem;
     if (replay.openFile(file, problem)) return true;
-    printStandardError("Replay %s refused: %s.\n", file, problem.c_str());
+    sayReplayRefused(file, problem);
     return false;
 }
 

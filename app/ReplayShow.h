@@ -6,6 +6,8 @@
 // are never written. At its end one line gives the score and the frames, and one more
 // says so when the table's state is not the one recorded.
 
+#include <string>
+
 #include "game/ReplayReader.h"
 #include "table/Level.h"
 
@@ -14,6 +16,9 @@ inline constexpr int kRefusedReplayStatus = 2;
 
 // Reads the replay file; false, with one line on standard error, when it is refused.
 bool readReplayFile(const char* file, ReplayReader& replay);
+
+// The one line that says why a replay is not shown ("Replay FILE refused: WHY.").
+void sayReplayRefused(const char* file, const std::string& problem);
 
 // Plays the replay on the table start-up set up, then ends the run with status 0 (at
 // the replay's end, or when the player ends it) or kRefusedReplayStatus (a replay of

@@ -16,12 +16,14 @@ constexpr int kUnknownArgumentStatus = 2;    // the usual status of a command-li
 
 struct Option {
     const char* name;
+    const char* value;     ///< what follows it ("" = nothing)
     const char* meaning;   ///< its line in the help
 };
 
-constexpr Option kHelpOption{"--help", "print this help and end"};
-constexpr Option kVersionOption{"--version", "print the version and end"};
-constexpr const Option* kOptions[] = {&kHelpOption, &kVersionOption};
+constexpr Option kHelpOption{"--help", "", "print this help and end"};
+constexpr Option kVersionOption{"--version", "", "print the version and end"};
+constexpr Option kReplayOption{"--replay", "FILE", "show the recorded game in FILE instead of playing"};
+constexpr const Option* kOptions[] = {&kHelpOption, &kVersionOption, &kReplayOption};
 
 bool writeStandardOutput(const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
@@ -31,8 +33,9 @@ std::string helpText() {
     std::string text = std::string(kCommand) + ": a 3D pinball table in a window of its own.\n";
     text += std::string("Usage: ") + kCommand + " [OPTION]\n";
     for (const Option* option : kOptions) {
-        char line[80];
-        std::snprintf(line, sizeof line, "  %-12s%s\n", option->name, option->meaning);
+        const std::string named = std::string(option->name) + (*option->value != '\0' ? " " : "") + option->value;
+        char line[96];
+        std::snprintf(line, sizeof line, "  %-16s%s\n", named.c_str(), option->meaning);
         text += line;
     }
     text += std::string("Hold H in the game for the keys; the manual page ") + kCommand + "(6) has them all.\n";
@@ -49,6 +52,9 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
             help = true;
         } else if (std::strcmp(argument, kVersionOption.name) == 0) {
             version = true;
+        } else if (std::strncmp(argument, kReplayOption.name, std::strlen(kReplayOption.name)) == 0) {
+            takeReplay(argv, argc, index);
+            if (request == Request::refuse) return;
         } else {
             request = Request::refuse;
             unknownArgument = argument;
@@ -60,6 +66,25 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
     } else if (version) {
         request = Request::printVersion;
     }
+}
+
+// --replay FILE or --replay=FILE; anything else that begins --replay is unknown, as
+// is a second replay or one without its file.
+void CommandLine::takeReplay(const char* const* argv, int argc, int& index) {
+    const char* argument = argv[index];
+    const char* rest = argument + std::strlen(kReplayOption.name);
+    const char* file = nullptr;
+    if (*rest == '=') {
+        file = rest + 1;
+    } else if (*rest == '\0' && index + 1 < argc) {
+        file = argv[++index];
+    }
+    if (file == nullptr || *file == '\0' || !replay.empty()) {
+        request = Request::refuse;
+        unknownArgument = argument;
+        return;
+    }
+    replay = file;
 }
 
 std::optional<int> CommandLine::answerWithoutPlaying() const {

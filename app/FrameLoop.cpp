@@ -6,10 +6,13 @@
 #include <chrono>
 
 #include "app/Display.h"
+#include "app/AttractShow.h"
 #include "app/FramePacer.h"
+#include "app/PlayRecording.h"
 #include "app/Shutdown.h"
 #include "app/WindowEvents.h"
 #include "game/Game.h"
+#include "game/ReplayPlayback.h"
 #include "input/Input.h"
 #include "platform/DisplayConnection.h"
 #include "platform/ProcessSignals.h"
@@ -44,30 +47,75 @@ void handlePendingWindowEvents() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleWindowEvent(event);
 }
+
+// The player's frame: the view, the game's step, its drawing and its recording. A
+// paused game is drawn as it stands, and its frame is no frame of the game's replay.
+void playFrame(const Input& input, const Display& display, Game& game) {
+    Camera::instance().apply();
+    const bool played = !input.isPaused();
+    if (played) game.update(Game::kStepSeconds);
+    const HudInput hud = hudInput(input, display);
+    game.draw(hud);
+    if (played) recordFramePlayed(hud);
+    if (!played) game.drawPauseBanner(display.width);
+}
 }  // namespace
 
 void runFrame() {
     clearFrame();
+    recordFrameStart();
     // The player's keys and mouse are read before the camera: a drag turns the view
     // of this very frame.
     Input& input = Input::instance();
     Display& display = Display::instance();
     input.handleCommandKeys();
     input.updateMouseLook(display.width, display.height);
-    Camera::instance().apply();
     Game& game = Game::instance();
-    // A paused game is drawn as it stands.
-    if (!input.isPaused()) game.update(Game::kStepSeconds);
-    game.draw(hudInput(input, display));
-    if (input.isPaused()) game.drawPauseBanner(display.width);
+    if (attractShows(input, game)) {
+        // The player's game stands still behind the show.
+        runAttractFrame(display.width);
+    } else {
+        playFrame(input, display, game);
+    }
     framePacer().waitForNextFrame();
     display.window.swapBuffers();
+}
+
+void drawReplayFrame(const ReplayFrame& frame, Game& game, int viewWidth) {
+    Camera& camera = Camera::instance();
+    camera.setYaw(frame.camera.yaw);
+    camera.setPitch(frame.camera.pitch);
+    camera.apply();
+    HudInput hud = frame.hud;
+    hud.viewWidth = viewWidth;
+    hud.replay = true;
+    game.draw(hud);
+}
+
+bool runReplayFrame(ReplayPlayback& playback) {
+    Input& input = Input::instance();
+    Display& display = Display::instance();
+    input.handleReplayKeys();
+    const bool played = !input.isPaused();
+    if (played && !playback.playFrame()) return false;
+    clearFrame();
+    Game& game = Game::instance();
+    if (played) game.update(Game::kStepSeconds);
+    drawReplayFrame(playback.frame(), game, display.width);
+    if (!played) game.drawPauseBanner(display.width);
+    framePacer().waitForNextFrame();
+    display.window.swapBuffers();
+    return true;
+}
+
+void handleEventsBetweenFrames() {
+    handlePendingWindowEvents();
+    if (hangUpReceived()) shutdownGame();
 }
 
 void runFrameLoop() {
     for (;;) {
         runFrame();
-        handlePendingWindowEvents();
-        if (hangUpReceived()) shutdownGame();
+        handleEventsBetweenFrames();
     }
 }

@@ -2,6 +2,7 @@
 // the window's shutdown: the program's singletons meet here, in app/, and nowhere below.
 
 #include "app/Display.h"
+#include "app/PlayRecording.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
 #include "game/Game.h"
@@ -27,8 +28,13 @@ public:
 };
 }  // namespace
 
+RecordingControls& playerControls() {
+    static PlayingControls playing;
+    static RecordingControls recorded(playing);
+    return recorded;
+}
+
 Input& Input::instance() {
-    static PlayingControls controls;
-    static Input input(controls);
+    static Input input(playerControls());
     return input;
 }

@@ -13,7 +13,6 @@
 #include "view/Camera.h"
 
 namespace {
-const char* const kLevelFile = "asciitest.txt";
 const char* const kHeightFile = "height.txt";
 
 // Perspective: 45 degrees vertical, near 0.25, far 500, fixed at start-up.
@@ -93,7 +92,7 @@ void openSound() {
 }
 }  // namespace
 
-void startUp() {
+const Level& startUp() {
     setUpProjection();
     setUpFixedState();
     setUpLights();
@@ -105,6 +104,7 @@ void startUp() {
     game.addMission(makeTableMission());
     placeCameraAtStart();
     openSound();
+    return level;
 }
 
 // Looks at the middle of the table from above the player's end.

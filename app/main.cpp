@@ -1,5 +1,5 @@
 // The program entry: answers the command line's --help or --version, or opens the
-// game window and runs the frame loop until the game ends.
+// game window and runs the frame loop until the game ends, or shows a replay in it.
 
 #include <cstdlib>
 #include <optional>
@@ -7,6 +7,9 @@
 #include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/IconPainter.h"
+#include "app/PlayRecording.h"
+#include "app/ReplayShow.h"
 #include "app/RenderThreads.h"
 #include "app/Shutdown.h"
 #include "app/StartUp.h"
@@ -29,6 +32,10 @@ constexpr const char* kWindowClass = "MyClass";
 // Without a window there is no game to play: the run ends before any file is touched.
 constexpr int kNoWindowStatus = 1;
 
+// The window's icon, in pixels each way: the desktop icon's art, at the size window
+// managers show in title bars and task switchers.
+constexpr int kWindowIconSize = 64;
+
 // The client area at start, in pixels; resizing keeps this ratio.
 constexpr int kStartWidth = 800;
 constexpr int kStartHeight = 600;
@@ -36,7 +43,12 @@ constexpr int kStartHeight = 600;
 
 int main(int argc, char** argv) {
     // Answered before anything else, so printing the help opens no window and touches no file.
-    if (const std::optional<int> status = CommandLine(argc, argv).answerWithoutPlaying()) return *status;
+    const CommandLine commandLine(argc, argv);
+    if (const std::optional<int> status = commandLine.answerWithoutPlaying()) return *status;
+    // A replay that cannot be shown is refused before any window opens.
+    const char* replayFile = commandLine.replayFile().empty() ? nullptr : commandLine.replayFile().c_str();
+    ReplayReader replay;
+    if (replayFile != nullptr && !readReplayFile(replayFile, replay)) return kRefusedReplayStatus;
     // Standard error may be a pipe whose reader went away: the game plays on.
     ignoreBrokenPipes();
     catchHangUp();
@@ -54,6 +66,8 @@ int main(int argc, char** argv) {
         printStandardError("Cannot open the game window: %s.\n", display.window.problem().c_str());
         return kNoWindowStatus;
     }
+    const RgbaImage icon = paintIcon(kWindowIconSize);
+    display.window.setIcon(icon.width, icon.height, icon.rgba.data());
     onLostDisplay(display.window.handle(), saveOnLostDisplay);
     int drawableWidth = 0;
     int drawableHeight = 0;
@@ -63,6 +77,8 @@ int main(int argc, char** argv) {
     Input::instance().initDevices(inputSystem);
     // Without SDL's game controllers the game plays on the keyboard alone.
     if (SdlGamepad::instance().start()) Input::instance().attachGamepad(SdlGamepad::instance());
-    startUp();
+    const Level& level = startUp();
+    if (replayFile != nullptr) showReplay(replayFile, std::move(replay), level);
+    startRecording();
     runFrameLoop();
 }

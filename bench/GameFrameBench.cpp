@@ -70,10 +70,7 @@ void drawPart(Part part, int frame) {
         }
         game.world().step(1.0f / 30.0f);
         [[fallthrough]];
-    case Part::frame:
-        game.drawHud(HudInput{});
-        game.world().draw(true);
-        break;
+    case Part::frame: game.draw(HudInput{}); break;
     }
 }
 

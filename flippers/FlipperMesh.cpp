@@ -46,9 +46,31 @@ void FlipperMesh::rotate(float angle, const Vector3& axis) {
     const Vector3 centre{pivotPoint.x, 0.0f, pivotPoint.z};
     for (const std::unique_ptr<Triangle>& triangle : triangles) {
         for (Vector3& corner : triangle->corners) corner = turnAbout(turn, centre, corner);
-        triangle->computeNormal();
     }
     tipPoint = turnAbout(turn, centre, tipPoint);
+    cornersTurned();
+}
+
+void FlipperMesh::copyCorners(std::vector<Vector3>& out) const {
+    out.clear();
+    for (const std::unique_ptr<Triangle>& triangle : triangles) {
+        out.insert(out.end(), std::begin(triangle->corners), std::end(triangle->corners));
+    }
+}
+
+bool FlipperMesh::placeCorners(const std::vector<Vector3>& corners, const Vector3& tip) {
+    if (corners.size() != restCorners.size()) return false;
+    auto next = corners.begin();
+    for (const std::unique_ptr<Triangle>& triangle : triangles) {
+        for (Vector3& corner : triangle->corners) corner = *next++;
+    }
+    tipPoint = tip;
+    cornersTurned();
+    return true;
+}
+
+void FlipperMesh::cornersTurned() {
+    for (const std::unique_ptr<Triangle>& triangle : triangles) triangle->computeNormal();
     cornersMoved();
     buildOutline();
 }

@@ -23,6 +23,12 @@ public:
     // Puts the triangles and the tip back exactly where they were built (a checker
     // that plays many balls starts each one with the flipper bit for bit at rest).
     void returnToRest();
+    // Every triangle's corners, in order, where they stand now: turned in place turn
+    // after turn, their bits carry the flipper's whole history.
+    void copyCorners(std::vector<Vector3>& out) const;
+    // Puts the corners (as copyCorners gave them) and the tip where they stood; false,
+    // changing nothing, when the count is not this flipper's.
+    bool placeCorners(const std::vector<Vector3>& corners, const Vector3& tip);
     // Where point would be after the same turn; changes nothing.
     Vector3 rotatePoint(float angle, const Vector3& axis, const Vector3& point) const;
 
@@ -56,6 +62,8 @@ public:
 
 private:
     void buildOutline();
+    // After the corners moved: normals, the collision records, the outline.
+    void cornersTurned();
 
     Vector3 pivotPoint;
     Vector3 tipPoint;

@@ -24,8 +24,9 @@ constexpr ShotValue kShotValues[kShotKinds] = {
 
 // The awards by kind, as their lines and the HUD name them: first the shots, by
 // shotIndex, then the rest.
-enum AwardKind { kMissionCompleted = kShotKinds, kChainCompleted, kExtraBall, kBallSaved, kAwardKinds };
-constexpr const char* kAwardNames[kAwardKinds] = {
+enum AwardKind { kMissionCompleted = kShotKinds, kChainCompleted, kExtraBall, kBallSaved };
+static_assert(kBallSaved + 1 == ExtendedRules::kAwardKinds);
+constexpr const char* kAwardNames[ExtendedRules::kAwardKinds] = {
     "Band 1",     "Band 2",     "Band 3",           "Pop bumper",      "Slingshot",  "Standup target",
     "Ramp ride",  "Bumper lane", "Mission completed", "Chain completed", "Extra ball", "Ball saved",
 };
@@ -35,8 +36,6 @@ constexpr std::int32_t kMissionReward = 2500;
 constexpr std::int32_t kChainReward = 10000;
 // Each completed mission adds one to the multiplier, up to this.
 constexpr int kMostMultiplier = 5;
-// The mission of each round whose completion lights the extra ball.
-constexpr int kExtraBallMission = 3;
 // A game gives at most this many extra balls.
 constexpr int kMostExtraBalls = 2;
 // The HUD shows an award this long (seconds of play).
@@ -45,6 +44,16 @@ constexpr float kAwardShownSeconds = 2.0f;
 
 ExtendedRules::ExtendedRules(Player& playerRecord, GameSounds& gameSounds, const BoundingBox& rampExit)
     : player(playerRecord), sounds(gameSounds), shots(rampExit) {}
+
+void ExtendedRules::bindLevel(const Level& level) {
+    shots.bindLevel(level);
+    chain.setBumperLane(shots.hasBumperLane());
+}
+
+void ExtendedRules::bindTable(std::vector<Feature> byMesh, bool bumperLane) {
+    shots.bindFeatures(std::move(byMesh), bumperLane);
+    chain.setBumperLane(bumperLane);
+}
 
 void ExtendedRules::startGame() {
     chain.restart();
@@ -95,7 +104,7 @@ void ExtendedRules::completeMission() {
     sounds.missionCompleted();
     progress.tally.missions += 1;
     progress.multiplier = std::min(progress.multiplier + 1, kMostMultiplier);
-    if (chain.number() == kExtraBallMission) lightExtraBall();
+    if (chain.lightsExtraBall()) lightExtraBall();
     const int round = chain.round();
     if (chain.advance()) award(kChainCompleted, kChainReward * round);
     announceMission();
@@ -145,7 +154,19 @@ ShownAward ExtendedRules::shownAward() const {
     return {kAwardNames[progress.lastAward], progress.lastAwardPoints};
 }
 
-ExtendedState ExtendedRules::state() const { return {chain.state(), saver.state(), shots.state(), progress}; }
+ExtendedState ExtendedRules::state() const {
+    ExtendedState now;
+    copyState(now);
+    return now;
+}
+
+// Member by member, so that a state copied every frame keeps its room.
+void ExtendedRules::copyState(ExtendedState& out) const {
+    out.chain = chain.state();
+    out.saver = saver.state();
+    out.shots = shots.state();
+    out.progress = progress;
+}
 
 void ExtendedRules::restore(const ExtendedState& state) {
     chain.restore(state.chain);

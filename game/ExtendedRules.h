@@ -3,8 +3,8 @@
 // ball. Every feature scores, times a multiplier; the missions run in a chain (see
 // MissionChain), and each one completed raises the multiplier and scores a reward;
 // a ball lost just after its launch is given back once (BallSaver); an extra ball is
-// lit by the third mission of each round, and on the last ball when the game has given
-// none, and a whole ramp ride collects it. Each award writes "Award: WHAT, N points"
+// lit by the pop bumpers' mission of each round, and on the last ball when the game
+// has given none, and a whole ramp ride collects it. Each award writes "Award: WHAT, N points"
 // and each mission that starts "Mission: ..." on the debug channel.
 // The player's record and the sounds are the game's; the rules change them. All their
 // state moves with the game's steps, never with the wall clock.
@@ -54,10 +54,15 @@ struct ExtendedState {
 
 class ExtendedRules {
 public:
+    // The kinds of award (ExtendedProgress::lastAward): one per shot, then a mission
+    // completed, the chain completed, an extra ball and a ball saved.
+    static constexpr int kAwardKinds = kShotKinds + 4;
+
     ExtendedRules(Player& player, GameSounds& sounds, const BoundingBox& rampExit);
 
-    void bindLevel(const Level& level) { shots.bindLevel(level); }
-    TableShots& tableShots() { return shots; }
+    void bindLevel(const Level& level);
+    // The same from a list of what each mesh is, and whether there is a bumper lane (tests).
+    void bindTable(std::vector<Feature> byMesh, bool bumperLane);
 
     // A new extended game, its first ball on the plate; writes the first mission's line.
     void startGame();
@@ -79,6 +84,8 @@ public:
     const ExtendedTally& tally() const { return progress.tally; }
 
     ExtendedState state() const;
+    // The same into a state that keeps its room (no allocation once it held one).
+    void copyState(ExtendedState& out) const;
     void restore(const ExtendedState& state);
 
 private:

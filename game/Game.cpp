@@ -33,8 +33,18 @@ const StepResult& Game::update(float dt) {
 
 void Game::bindLevel(const Level& level, const std::string& heightFile) {
     theWorld->bindLevel(level, heightFile);
+    bindRules(level);
+}
+
+void Game::bindLevel(const Level& level, const Game& boundBefore) {
+    theWorld->bindLevel(level, *boundBefore.theWorld);
+    bindRules(level);
+}
+
+void Game::bindRules(const Level& level) {
     sounds.bindLevel(level);
     extended.bindLevel(level);
+    tableLamps.bindLevel(level);
 }
 
 void Game::applyStep(StepResult& result) {
@@ -88,7 +98,9 @@ void Game::scoreTargets(StepResult& result) {
 
 void Game::draw(const HudInput& input) {
     drawHud(input);
+    tableLamps.follow(*this);
     theWorld->draw(!over);
+    tableLamps.draw();
 }
 
 void Game::holeHit() {
@@ -140,6 +152,39 @@ void Game::putNewBall() {
     theWorld->placeBall(table_frame::kNewBallStart);
     theWorld->setBallLayer(0);
     theWorld->setBallVelocity(Vector3());
+}
+
+void Game::copyRules(RulesState& out) const {
+    out.score = thePlayer.score();
+    out.ballsLeft = thePlayer.ballsLeft();
+    out.over = over;
+    out.currentMission = -1;
+    out.targetHits.clear();
+    for (std::size_t m = 0; m < allMissions.size(); ++m) {
+        if (allMissions[m].get() == current) out.currentMission = static_cast<int>(m);
+        for (const Target& target : allMissions[m]->targets) out.targetHits.push_back(target.hits);
+    }
+    out.extendedGame = extendedGame;
+    extended.copyState(out.extended);
+}
+
+bool Game::restoreRules(const RulesState& state) {
+    std::size_t targets = 0;
+    for (const auto& mission : allMissions) targets += mission->targets.size();
+    if (state.targetHits.size() != targets || state.currentMission >= static_cast<int>(allMissions.size()) ||
+        state.extended.shots.touched.size() != extended.state().shots.touched.size()) {
+        return false;
+    }
+    extended.restore(state.extended);
+    thePlayer.restore(state.score, state.ballsLeft);
+    over = state.over;
+    current = state.currentMission < 0 ? nullptr : allMissions[static_cast<std::size_t>(state.currentMission)].get();
+    auto hits = state.targetHits.begin();
+    for (const auto& mission : allMissions) {
+        for (Target& target : mission->targets) target.hits = *hits++;
+    }
+    extendedGame = state.extendedGame;
+    return true;
 }
 
 void Game::buildFont(int pixelsPerPoint) {

@@ -16,6 +16,7 @@
 #include "game/GameSounds.h"
 #include "game/Mission.h"
 #include "game/Player.h"
+#include "game/TableLamps.h"
 #include "game/TopScoreFile.h"
 #include "hud/BitmapFont.h"
 #include "math/BoundingBox.h"
@@ -34,6 +35,7 @@ struct HudInput {
     float launcherCharge = 0.0f;  ///< seconds held, at most 1
     bool tiltWarning = false;     ///< the next few nudges tilt the game
     int viewWidth = 800;          ///< pixels across the view, which the right-hand lines keep inside
+    bool replay = false;          ///< a recorded game plays: "REPLAY" shows
 };
 
 class Game {
@@ -41,6 +43,18 @@ public:
     // One fixed game step, 1/30 s in single precision: every frame advances the game by
     // exactly this, whatever time really passed.
     static constexpr float kStepSeconds = 0.0333333351f;
+
+    // What the steps change of the rules: enough to play on exactly from there. (The
+    // top-score insertion is the HUD's, drawn or not, and no part of it.)
+    struct RulesState {
+        std::int32_t score = 0;
+        std::int32_t ballsLeft = 0;
+        bool over = false;
+        int currentMission = -1;        ///< its place in missions(); -1: none
+        std::vector<int> targetHits;    ///< every mission's targets, in order
+        bool extendedGame = false;      ///< the game started last is an extended one
+        ExtendedState extended;
+    };
 
     // The one game of the program, made on first use. Needs no GL context.
     static Game& instance();
@@ -56,7 +70,8 @@ public:
     void applyStep(StepResult& result);
     // The same on a path made for the purpose (tests), whose records nobody reads.
     void applyStep(StepResult&& result) { applyStep(result); }
-    // The HUD, then the world (the ball only while the game is not over).
+    // The HUD, then the world (the ball only while the game is not over), then the
+    // lamps lit.
     void draw(const HudInput& input);
     // The HUD (in hud/Hud.cpp, with the pause banner).
     void drawHud(const HudInput& input);
@@ -77,6 +92,8 @@ public:
     // Binds the level to the world; the height map is read from (or cast and written
     // to) the height file.
     void bindLevel(const Level& level, const std::string& heightFile);
+    // The same with the height map of a game bound to this level before (no file is read).
+    void bindLevel(const Level& level, const Game& boundBefore);
     // The HUD's glyphs at 16 pixels a line times the window's pixels per point (32 on
     // an output scaled by two), so the text keeps its size on the screen.
     void buildFont(int pixelsPerPoint = 1);
@@ -85,6 +102,11 @@ public:
     void addMission(std::unique_ptr<Mission> mission);
 
     bool isOver() const { return over; }
+
+    void copyRules(RulesState& out) const;
+    // The rules as they were; false, changing nothing, when the missions or their
+    // targets are not as many as the state's, or its shots are of another level.
+    bool restoreRules(const RulesState& state);
 
     // Where the game's sounds go (not owned); none: the game is silent.
     void setSoundSink(SoundSink* sink) { sounds.setSink(sink); }
@@ -102,6 +124,12 @@ public:
     // greater than an entry) as its file holds it by now, and saves that table when
     // it entered.
     void insertTopScore();
+    // A replay plays in the window: the score files are never written, whatever the
+    // replayed game scores.
+    void keepScoreFilesAsTheyAre() {
+        classicScores.keepFileAsItIs();
+        extendedScores.keepFileAsItIs();
+    }
 
     const Player& player() const { return thePlayer; }
     World& world() { return *theWorld; }
@@ -116,8 +144,11 @@ public:
     ExtendedLamps extendedLamps() const { return extendedGame && !over ? extended.lamps() : ExtendedLamps(); }
     Mission* currentMission() const { return current; }
     const std::vector<std::unique_ptr<Mission>>& missions() const { return allMissions; }
+    const TableLamps& lamps() const { return tableLamps; }
 
 private:
+    // Everything binding does besides the world's.
+    void bindRules(const Level& level);
     void switchLayers(const StepResult& result);
     void scoreTargets(StepResult& result);
     void putNewBall();
@@ -131,6 +162,7 @@ private:
     std::unique_ptr<Ball> theBall;
     std::unique_ptr<World> theWorld;
     GameSounds sounds;
+    TableLamps tableLamps;
     BitmapFont font;
     int fontScale = 0;   ///< the pixels per point the font was built for; 0 before it was
     bool over = false;

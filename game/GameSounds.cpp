@@ -1,8 +1,8 @@
 #include "game/GameSounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
-#include <limits>
 
 #include "flippers/FlipperMesh.h"
 #include "platform/DebugChannel.h"
@@ -17,8 +17,24 @@ constexpr float kTableMiddleX = (table_frame::kLeftX + table_frame::kRightX) / 2
 constexpr float kTableHalfWidth = (table_frame::kRightX - table_frame::kLeftX) / 2.0f;
 constexpr float kPanSpread = 0.8f;
 
+// Walls: the speed into the wall (units/s) a fresh contact needs to be heard, and the
+// speed at which it is at full volume; between the two its volume grows in proportion to
+// the speed. A unit is about 4.7 cm of a real table: below 6 units/s (28 cm/s) a ball
+// meeting a guide ticks too softly to be heard over the machine. Gravity alone presses a
+// ball resting on a wall into it at about 1.1 units/s per step.
+constexpr float kAudibleHitSpeed = 6.0f;
+constexpr float kLoudHitSpeed = 25.0f;
+// A ball that touched the same mesh in the step before rolls or grinds along it: only
+// a hit this hard into it sounds again.
+constexpr float kRenewedHitSpeed = 12.0f;
+// The ball knocks on some wall on most steps of a busy table: one knock, the hardest of
+// its step, is heard at most every this many steps (0.27 s), at most four a second.
+constexpr std::int64_t kKnockGapSteps = 8;
+
 // The mix: by event, the effect it plays and its volume at the event's weakest and at
-// its strongest. An event of one strength always plays at the first.
+// its strongest. An event of one strength always plays at the first. The announcements
+// (mission, game over, tilt; the top score a little louder) sound equally loud: their
+// files are made so.
 struct SoundRow {
     SoundEffect effect;
     float quietest;
@@ -30,7 +46,7 @@ constexpr SoundRow kMix[] = {
     {SoundEffect::launch, 0.3f, 1.0f},             // Heard::launch: by its power, full at 50
     {SoundEffect::popBumper, 0.5f, 1.0f},          // Heard::popBumper: by the ball's speed
     {SoundEffect::slingshot, 0.5f, 1.0f},          // Heard::slingshot
-    {SoundEffect::wallHit, 0.15f, 1.0f},           // Heard::wallHit: by the speed into the wall
+    {SoundEffect::wallHit, kAudibleHitSpeed / kLoudHitSpeed, 1.0f},   // Heard::wallHit: by the speed into the wall
     // Bands across the table are targets too, and the ball crosses them often.
     {SoundEffect::target, 0.6f, 0.6f},             // Heard::target
     {SoundEffect::missionCompleted, 0.9f, 0.9f},   // Heard::missionCompleted
@@ -48,31 +64,22 @@ constexpr float kStrokeDegrees = 2.0f;
 
 // Kicks: quietest at rest, full at kLoudKickSpeed (units/s) and above.
 constexpr float kLoudKickSpeed = 40.0f;
-// Walls: the speed into the wall (units/s) a fresh contact needs to be heard, and the
-// speed at which it is at full volume. Gravity alone presses a ball resting on a wall
-// into it at about 1.1 units/s per step.
-constexpr float kAudibleHitSpeed = 2.0f;
-constexpr float kLoudHitSpeed = 25.0f;
-// A ball that touched the same mesh in the step before rolls or grinds along it: only
-// a hit this hard into it sounds again.
-constexpr float kRenewedHitSpeed = 8.0f;
-// Steps after a sound of a mesh before that mesh sounds again.
-constexpr std::int64_t kMeshCooldownSteps = 2;
+// Steps after a kick of a bumper or slingshot before it sounds again.
+constexpr std::int64_t kKickCooldownSteps = 2;
 
 // The launch: quietest at no power, full at the launcher's full power.
 constexpr float kFullLaunchPower = table_frame::kFullLaunchSpeed;
 
 // Rolling: silent below kStillSpeed (units/s), loudest at kLoudRollingSpeed, highest
-// pitch at kHighRollingSpeed. It stays under the effects.
+// pitch at kHighRollingSpeed. Its volume grows as the square root of the speed, so
+// that a slow ball is heard too; at its loudest it stays under the effects.
 constexpr float kStillSpeed = 0.5f;
-constexpr float kRollingVolume = 0.5f;
-constexpr float kLoudRollingSpeed = 30.0f;
+constexpr float kRollingVolume = 0.35f;
+constexpr float kLoudRollingSpeed = 15.0f;
 constexpr float kHighRollingSpeed = 40.0f;
 
 // Path pieces shorter than this (units) have no direction worth the name.
 constexpr float kShortestPiece = 1e-4f;
-
-constexpr std::int64_t kLongAgo = std::numeric_limits<std::int64_t>::min() / 2;
 
 float unitClamp(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
@@ -112,7 +119,7 @@ void GameSounds::bindLevel(const Level& level) {
 void GameSounds::bindTable(SoundTable soundTable) {
     table = std::move(soundTable);
     lastContactStep.assign(table.meshSounds.size(), kLongAgo);
-    lastSoundStep.assign(table.meshSounds.size(), kLongAgo);
+    lastKickStep.assign(table.meshSounds.size(), kLongAgo);
     strongestHit.assign(table.meshSounds.size(), 0.0f);
     hitPlace.assign(table.meshSounds.size(), 0.0f);
     touchedThisStep.clear();
@@ -162,8 +169,9 @@ void GameSounds::flipperSound(const FlipperStroke& stroke) {
 }
 
 // Every mesh the step's contacts met sounds at most once per step, by its hardest
-// contact, each contact heard on the piece of path it ended. The speed into a wall follows from how much the path turned
-// there: a bounce mirrors the direction about the wall, so half the change of the unit
+// contact, each contact heard on the piece of path it ended; of the walls only the one
+// hit hardest. The speed into a wall follows from how much the path turned there: a
+// bounce mirrors the direction about the wall, so half the change of the unit
 // direction is the sine of the angle of approach.
 void GameSounds::contactSounds(const StepResult& result, const Vector3& ballVelocity) {
     const float speed = std::max(planarSpeed(result.startVelocity), planarSpeed(ballVelocity));
@@ -188,36 +196,41 @@ void GameSounds::contactSounds(const StepResult& result, const Vector3& ballVelo
             hitPlace[mesh] = pieces[k].to.x;
         }
     }
+    int hardestKnock = -1;
     for (int mesh : touchedThisStep) {
-        meshSound(mesh, speed);
+        if (table.meshSounds[mesh] == MeshSound::wall) {
+            if (isHeardKnock(mesh) && (hardestKnock < 0 || strongestHit[mesh] > strongestHit[hardestKnock])) {
+                hardestKnock = mesh;
+            }
+        } else {
+            kickSound(mesh, speed);
+        }
         lastContactStep[mesh] = stepNumber;
     }
+    if (hardestKnock >= 0) knock(hardestKnock);
 }
 
-void GameSounds::meshSound(int mesh, float speed) {
-    const bool cooledDown = stepNumber - lastSoundStep[mesh] > kMeshCooldownSteps;
-    const float pan = panAt(hitPlace[mesh]);
-    switch (table.meshSounds[mesh]) {
-    case MeshSound::popBumper:
-    case MeshSound::slingshot: {
-        if (!cooledDown) return;
-        const Heard kick = table.meshSounds[mesh] == MeshSound::popBumper ? Heard::popBumper : Heard::slingshot;
-        play(kick, unitClamp(speed / kLoudKickSpeed), pan);
-        break;
-    }
-    case MeshSound::wall: {
-        const bool stillInContact = lastContactStep[mesh] >= stepNumber - 1;
-        const float needed = stillInContact ? kRenewedHitSpeed : kAudibleHitSpeed;
-        const float into = strongestHit[mesh];
-        if (!cooledDown || into < needed) return;
-        const float loudness = unitClamp((into - kAudibleHitSpeed) / (kLoudHitSpeed - kAudibleHitSpeed));
-        play(Heard::wallHit, loudness, pan);
-        break;
-    }
-    case MeshSound::silent:
-    case MeshSound::launcherPlate: return;
-    }
-    lastSoundStep[mesh] = stepNumber;
+void GameSounds::kickSound(int mesh, float speed) {
+    const MeshSound sound = table.meshSounds[mesh];
+    if (sound != MeshSound::popBumper && sound != MeshSound::slingshot) return;
+    if (stepNumber - lastKickStep[mesh] <= kKickCooldownSteps) return;
+    play(sound == MeshSound::popBumper ? Heard::popBumper : Heard::slingshot, unitClamp(speed / kLoudKickSpeed),
+         panAt(hitPlace[mesh]));
+    lastKickStep[mesh] = stepNumber;
+}
+
+// Read before this step's contact is noted: a wall touched in the step before is one
+// the ball rolls or grinds along.
+bool GameSounds::isHeardKnock(int mesh) const {
+    const bool stillInContact = lastContactStep[mesh] >= stepNumber - 1;
+    return strongestHit[mesh] >= (stillInContact ? kRenewedHitSpeed : kAudibleHitSpeed);
+}
+
+void GameSounds::knock(int mesh) {
+    if (stepNumber - lastKnockStep < kKnockGapSteps) return;
+    const float loudness = unitClamp((strongestHit[mesh] - kAudibleHitSpeed) / (kLoudHitSpeed - kAudibleHitSpeed));
+    play(Heard::wallHit, loudness, panAt(hitPlace[mesh]));
+    lastKnockStep = stepNumber;
 }
 
 // The ball's speed is the way it really went this step: pinned against a wall it
@@ -230,8 +243,8 @@ void GameSounds::rolling(const StepResult& result, const Vector3& ballPosition, 
         sink->setRolling(0.0f, 0.0f, 0.0f);
         return;
     }
-    sink->setRolling(kRollingVolume * unitClamp(speed / kLoudRollingSpeed), unitClamp(speed / kHighRollingSpeed),
-                     panAt(ballPosition.x));
+    sink->setRolling(kRollingVolume * std::sqrt(unitClamp(speed / kLoudRollingSpeed)),
+                     unitClamp(speed / kHighRollingSpeed), panAt(ballPosition.x));
 }
 
 bool GameSounds::onLauncherPlate() const {

@@ -11,6 +11,7 @@
 // power), with the speeds and the cool-downs that decide whether a contact is heard.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "math/Vector3.h"
@@ -70,12 +71,16 @@ private:
         bool raised = false;   ///< the last stroke went up
     };
 
+    static constexpr std::int64_t kLongAgo = std::numeric_limits<std::int64_t>::min() / 2;   ///< a step before any
+
     bool isPlaying() const { return sink != nullptr && on; }
     // The event's row of the mix at a strength from 0 (its quietest) to 1 (its loudest).
     void play(Heard event, float strength, float pan);
     void flipperSound(const FlipperStroke& stroke);
     void contactSounds(const StepResult& result, const Vector3& ballVelocity);
-    void meshSound(int mesh, float speed);
+    void kickSound(int mesh, float speed);
+    bool isHeardKnock(int mesh) const;
+    void knock(int mesh);
     void rolling(const StepResult& result, const Vector3& ballPosition, float dt, bool gameOver);
     bool onLauncherPlate() const;
 
@@ -85,13 +90,14 @@ private:
     Flipper left;
     Flipper right;
     std::int64_t stepNumber = 0;
-    // By mesh index: the last step that touched it and that it sounded in, and this
-    // step's hardest hit (speed into it) and where it was (x).
+    // By mesh index: the last step that touched it and that it kicked in (bumpers and
+    // slingshots), and this step's hardest hit (speed into it) and where it was (x).
     std::vector<std::int64_t> lastContactStep;
-    std::vector<std::int64_t> lastSoundStep;
+    std::vector<std::int64_t> lastKickStep;
     std::vector<float> strongestHit;
     std::vector<float> hitPlace;
     std::vector<int> touchedThisStep;            ///< mesh indices, in the order touched; reused
     std::vector<std::int64_t> lastTargetStep;    ///< by target number
+    std::int64_t lastKnockStep = kLongAgo;       ///< of any wall
     bool ballLostThisStep = false;
 };

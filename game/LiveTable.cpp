@@ -21,6 +21,7 @@ bool LiveTable::load(const std::string& levelFile, const std::string& heightFile
         return false;
     }
     heightPath = heightFile;
+    theGame.reset();  // a new level: its height map is read afresh
     restart();
     return true;
 }
@@ -29,8 +30,14 @@ void LiveTable::restart() {
     theLevel.leftFlipper->returnToRest();
     theLevel.rightFlipper->returnToRest();
     theLevel.launcher->returnToRest();
-    theGame = std::make_unique<Game>();
-    theGame->bindLevel(theLevel, heightPath);
+    auto fresh = std::make_unique<Game>();
+    // After the first game the height map is the one that game read.
+    if (theGame != nullptr) {
+        fresh->bindLevel(theLevel, *theGame);
+    } else {
+        fresh->bindLevel(theLevel, heightPath);
+    }
+    theGame = std::move(fresh);
     theGame->addMission(makeTableMission());
 }
 

@@ -46,7 +46,8 @@ public:
     bool load(const std::string& levelFile, const std::string& heightFile);
 
     // Everything back as load() left it: both flippers and the launcher bit for bit at
-    // rest, and a game made afresh, bound and given the mission.
+    // rest, and a game made afresh, bound (with the height map the last game read: no
+    // file is read again) and given the mission.
     void restart();
 
     // One frame of play: the keys held, then the game's update. Returns the step's

@@ -2,7 +2,9 @@
 // MissionChain: the extended game's missions, one after another. The first is the
 // classic game's own (the three bands and the standup target); each later one asks
 // for shots of its own. After the last the chain starts over at the first, one round
-// harder: every count is the mission's count times the round.
+// harder: every count is the mission's count times the round. On a table without the
+// bumper lane, what a mission asks of the lane is left out, and a mission that asks
+// for nothing else is passed over.
 
 #include <array>
 
@@ -18,6 +20,7 @@ struct MissionPlan {
     const char* name;                  ///< as the HUD and the "Mission: " line show it
     std::array<MissionNeed, 4> needs;  ///< the first needCount of them
     int needCount;
+    bool lightsExtraBall;              ///< completing it lights the extra ball
 };
 
 class MissionChain {
@@ -28,6 +31,9 @@ public:
         std::array<int, 4> counted{};  ///< by need of the current mission
     };
 
+    // Whether the table has the bumper lane; before the first restart.
+    void setBumperLane(bool onTable) { laneOnTable = onTable; }
+
     // Round 1, the first mission, nothing done.
     void restart();
     // Counts a shot towards the current mission; true when it completed the mission.
@@ -36,22 +42,26 @@ public:
     // when the chain started over.
     bool advance();
 
-    const char* name() const;
-    int number() const { return now.current + 1; }   ///< 1 for the first mission
+    const char* name() const { return plan().name; }
+    bool lightsExtraBall() const { return plan().lightsExtraBall; }
+    int number() const;                       ///< 1 for the first mission the table plays
     int round() const { return now.round; }
     int progress() const;   ///< shots counted towards the goal
     int goal() const;       ///< shots the mission asks for in this round
     // Whether the shot still counts towards the current mission.
     bool wants(Shot shot) const;
-    // The missions of one round.
+    // The missions of one round (a table without the bumper lane skips one of them).
     static int length();
 
     const State& state() const { return now; }
     void restore(const State& state) { now = state; }
 
 private:
-    int needed(const MissionNeed& need) const { return need.perRound * now.round; }
+    int needed(const MissionNeed& need) const;
     const MissionPlan& plan() const;
+    bool plays(int mission) const;
+    bool nextPlayed();
 
     State now;
+    bool laneOnTable = false;
 };

@@ -12,6 +12,8 @@ public:
     std::int32_t ballsLeft() const { return balls; }
 
     void reset() { points = 0; balls = 3; }
+    // The record as it was (a game played on from a snapshot).
+    void restore(std::int32_t score, std::int32_t ballsLeft) { points = score; balls = ballsLeft; }
     void addScore(std::int32_t value);
     // One ball more (an extra ball the extended game gives).
     void addBall() { balls += 1; }

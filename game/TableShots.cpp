@@ -5,10 +5,13 @@
 #include "game/Mission.h"
 #include "table/Level.h"
 #include "table/MeshKinds.h"
+#include "table/TableFrame.h"
 
 namespace {
 // The ramp's own layer of the height map.
 constexpr int kRampLayer = 1;
+// The wall that makes the bumper lane on a table that has it.
+const char* const kBumperLaneGuide = "BumperLaneGuide";
 
 constexpr Shot kBandShots[] = {Shot::band1, Shot::band2, Shot::band3};
 
@@ -27,18 +30,24 @@ const Segment* firstHit(const Trigger& trigger, const StepResult& path) {
 }
 }  // namespace
 
-TableShots::TableShots(const BoundingBox& rampExitBox) : rampExit(rampExitBox) {
+TableShots::TableShots(const BoundingBox& rampExitBox)
+    : rampExit(rampExitBox), bumperLane(table_frame::kBumperLaneBox) {
     for (std::size_t band = 0; band < bands.size(); ++band) bands[band] = bandTrigger(kTableBands[band]);
 }
 
 void TableShots::bindLevel(const Level& level) {
     std::vector<Feature> byMesh;
-    for (const auto& mesh : level.meshes) byMesh.push_back(featureOfMesh(*mesh));
-    bindFeatures(std::move(byMesh));
+    bool lane = false;
+    for (const auto& mesh : level.meshes) {
+        byMesh.push_back(featureOfMesh(*mesh));
+        lane = lane || mesh->name() == kBumperLaneGuide;
+    }
+    bindFeatures(std::move(byMesh), lane);
 }
 
-void TableShots::bindFeatures(std::vector<Feature> byMesh) {
+void TableShots::bindFeatures(std::vector<Feature> byMesh, bool bumperLaneOnTable) {
     featureOf = std::move(byMesh);
+    laneOnTable = bumperLaneOnTable;
     before.touched.assign(featureOf.size(), 0);
     touchedNow.assign(featureOf.size(), 0);
     clear();
@@ -47,7 +56,7 @@ void TableShots::bindFeatures(std::vector<Feature> byMesh) {
 void TableShots::clear() {
     std::fill(before.touched.begin(), before.touched.end(), 0);
     before.inBand.fill(false);
-    before.inRightShot = false;
+    before.inBumperLane = false;
 }
 
 const StepShots& TableShots::find(const StepResult& path, int layerBefore) {
@@ -56,25 +65,28 @@ const StepShots& TableShots::find(const StepResult& path, int layerBefore) {
     for (std::size_t band = 0; band < bands.size(); ++band) {
         findRollInto(*bands[band], kBandShots[band], before.inBand[band], path);
     }
-    if (rightShot != nullptr) findRollInto(*rightShot, Shot::rightShot, before.inRightShot, path);
+    if (laneOnTable) findRollInto(bumperLane, Shot::bumperLane, before.inBumperLane, path);
     if (layerBefore == kRampLayer) {
         if (const Segment* exit = firstHit(rampExit, path)) add(Shot::rampRide, exit->to);
     }
     return shots;
 }
 
-// A feature scores on the first step of a touch; each mesh once a step.
+// A feature scores on the first step of a touch, each mesh once a step, and only where
+// it answered the contact: a bumper that kicked, not one whose contact came in a
+// cluster that had already turned the ball away.
 void TableShots::findContacts(const StepResult& path) {
     std::fill(touchedNow.begin(), touchedNow.end(), 0);
-    for (const Segment& segment : path.segments) {
-        const int mesh = segment.meshIndex;
-        if (mesh < 0 || mesh >= static_cast<int>(featureOf.size()) || touchedNow[mesh] != 0) continue;
+    for (const Contact& contact : path.contacts) {
+        const int mesh = contact.meshIndex;
+        if (!contact.answered || mesh < 0 || mesh >= static_cast<int>(featureOf.size())) continue;
+        if (touchedNow[mesh] != 0) continue;
         touchedNow[mesh] = 1;
         if (before.touched[mesh] != 0) continue;
         switch (featureOf[mesh]) {
-        case Feature::popBumper: add(Shot::popBumper, segment.to); break;
-        case Feature::slingshot: add(Shot::slingshot, segment.to); break;
-        case Feature::standupTarget: add(Shot::standupTarget, segment.to); break;
+        case Feature::popBumper: add(Shot::popBumper, contact.point); break;
+        case Feature::slingshot: add(Shot::slingshot, contact.point); break;
+        case Feature::standupTarget: add(Shot::standupTarget, contact.point); break;
         case Feature::none: break;
         }
     }

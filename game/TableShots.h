@@ -5,7 +5,8 @@
 //   - a band across the table that the ball rolled into;
 //   - a pop bumper, a slingshot or the standup target it struck;
 //   - a whole ride of the ramp: on the ramp's layer, the path reached the ramp's exit;
-//   - the right flipper's shot, where the table has one (a trigger of its own).
+//   - the bumper lane, the right flipper's shot, where the table has it (a guide mesh
+//     named "BumperLaneGuide"): the path went up through the box at the lane's top.
 // Reads the level's meshes when bound; keeps nothing of them.
 
 #include <array>
@@ -18,7 +19,7 @@
 
 class Level;
 
-enum class Shot { band1, band2, band3, popBumper, slingshot, standupTarget, rampRide, rightShot };
+enum class Shot { band1, band2, band3, popBumper, slingshot, standupTarget, rampRide, bumperLane };
 inline constexpr int kShotKinds = 8;
 inline constexpr int shotIndex(Shot shot) { return static_cast<int>(shot); }
 
@@ -29,8 +30,6 @@ enum class Feature { none, popBumper, slingshot, standupTarget };
 struct StepShots {
     std::array<int, kShotKinds> count{};
     std::array<Vector3, kShotKinds> where{};
-
-    int of(Shot shot) const { return count[shotIndex(shot)]; }
 };
 
 class TableShots {
@@ -39,19 +38,18 @@ public:
     struct State {
         std::vector<char> touched;       ///< by mesh index: the last step touched it
         std::array<bool, 3> inBand{};    ///< the last step was in the band
-        bool inRightShot = false;
+        bool inBumperLane = false;
     };
 
     // rampExit: the box at the ramp's foot that puts the ball back on the floor.
     explicit TableShots(const BoundingBox& rampExit);
 
-    // Which mesh is which feature: bumpers by their names, the standup target by its number.
+    // Which mesh is which feature: bumpers by their names, the standup target by its
+    // number; whether the table has the bumper lane.
     void bindLevel(const Level& level);
     // The same from a list by mesh index (tests).
-    void bindFeatures(std::vector<Feature> byMesh);
-    // Where the table has a shot for the right flipper: the trigger its path hits.
-    void setRightShot(std::unique_ptr<Trigger> trigger) { rightShot = std::move(trigger); }
-    bool hasRightShot() const { return rightShot != nullptr; }
+    void bindFeatures(std::vector<Feature> byMesh, bool bumperLane);
+    bool hasBumperLane() const { return laneOnTable; }
 
     // A new ball: nothing is being touched.
     void clear();
@@ -69,7 +67,8 @@ private:
 
     BoxTrigger rampExit;
     std::array<std::unique_ptr<Trigger>, 3> bands;
-    std::unique_ptr<Trigger> rightShot;   ///< none: the table has no right flipper's shot
+    BoxGoingUpTrigger bumperLane;
+    bool laneOnTable = false;
     std::vector<Feature> featureOf;       ///< by mesh index
     State before;
     std::vector<char> touchedNow;         ///< by mesh index, this step; room kept between steps

@@ -23,6 +23,8 @@ public:
     bool insert(std::int32_t score);
 
     const TopScores& scores() const { return table; }
+    // From now on the file is only read: a replay's game must not write the player's table.
+    void keepFileAsItIs() { fileKept = true; }
 
 private:
     const char* name;

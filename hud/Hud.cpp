@@ -35,6 +35,9 @@ constexpr float kTiltWarningY = -0.425f;
 // that the letters' middle is at it.
 constexpr const char* kPausedText = "Paused";
 constexpr float kPauseBannerY = -0.02f;
+// "REPLAY" stands above the key reminders, left of the table, while a recorded game plays.
+constexpr const char* kReplayText = "REPLAY";
+constexpr float kReplayY = 0.8f;
 
 // The gauge: a yellow frame whose fill grows down from its top in one second.
 constexpr float kGaugeLeft = 0.75f;
@@ -155,6 +158,12 @@ void Game::drawHud(const HudInput& input) {
     }
     placeAt(font, kRightColumn, -0.6f);
     font.print("Launcher:");
+    if (input.replay) {
+        setColour(font, kRed);
+        placeAt(font, kLeftColumn, kReplayY);
+        font.print("%s", kReplayText);
+        setColour(font, kWhite);
+    }
     font.drawHeldPrints();
     drawGauge(input);
     endOverlay();

@@ -4,6 +4,10 @@
 
 #include "math/Vector3.h"
 
+// A nudge adds one unit/s to the ball's velocity across the table per frame.
+inline constexpr Vector3 kNudgeRight{1.0f, 0.0f, 0.0f};
+inline constexpr Vector3 kNudgeLeft{-1.0f, 0.0f, 0.0f};
+
 class GameControls {
 public:
     virtual ~GameControls() = default;
@@ -12,7 +16,7 @@ public:
     virtual void pressRightFlipper() = 0;
     // Adds impulse to the ball's velocity.
     virtual void nudge(const Vector3& impulse) = 0;
-    // Fires the launcher with power 0 to 50.
+    // Fires the launcher with power 0 to table_frame::kFullLaunchSpeed.
     virtual void launch(float power) = 0;
     virtual void newGame() = 0;
     virtual void newExtendedGame() = 0;

@@ -1,5 +1,6 @@
 #include "input/Input.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/DebugChannel.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr float kTiltWindowSeconds = 3.0f;
 constexpr std::int32_t kTiltLimit = 7;       // frames: holding Z from rest tilts from the 10th frame
 constexpr float kTiltLockSeconds = 2.0f;
-
-// A nudge adds one unit/s to the ball's velocity across the table per frame.
-constexpr Vector3 kNudgeRight{1.0f, 0.0f, 0.0f};
-constexpr Vector3 kNudgeLeft{-1.0f, 0.0f, 0.0f};
 
 // Pressing a nudge key turns the view by 3 degrees (pi taken as 3.14159) towards the
 // shove, releasing it turns it back: the table seems to jolt.
@@ -173,6 +170,18 @@ void Input::handleCommandKeys() {
     }
     actOnSoundKey();
     announceTiltStart();
+}
+
+void Input::handleReplayKeys() {
+    if (!pollKeyboard()) return;
+    pause.onKeys(isDown(KeyCode::p), false);
+    if (fullscreenKey.wentDown(isDown(KeyCode::f11))) controls.toggleFullscreen();
+    if (isQuitKeyDown()) controls.quit();
+    actOnSoundKey();
+}
+
+bool Input::anyKeyDown() const {
+    return std::any_of(keys.begin(), keys.end(), [](std::uint8_t state) { return (state & kKeyDownBit) != 0; });
 }
 
 void Input::onFocusLost() {

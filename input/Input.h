@@ -42,6 +42,12 @@ public:
     // the game step. While paused only the pause, flipper (to resume), window, sound and
     // quit keys act, and the launcher and tilt timers stand still.
     void handleCommandKeys();
+    // In place of the command keys while a replay plays in the window: the pause key
+    // pauses and resumes it (the flipper keys do not), the quit keys end the run, and
+    // the fullscreen and sound keys act as in play. No other key plays.
+    void handleReplayKeys();
+    // Some key (or a gamepad button standing for one) was down at the last poll.
+    bool anyKeyDown() const;
 
     // Polls the mouse and orbits the camera while the left button is held, measured
     // against a viewport of the given size in pixels; once per frame after the command keys.

@@ -2,18 +2,23 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "physics/SolidSphere.h"
 #include "physics/World.h"
 #include "platform/DebugChannel.h"
+#include "physics/ChromeReflection.h"
 
 namespace {
 
 constexpr float kRestTravel = 0.008f;  // units per step: a ball whose mean travel is below this stops
 
-// Looks of the ball: a mid grey with a tight white highlight, not glowing.
-constexpr float kBallGrey = 0.4f;
+// Looks of the ball: polished steel, a light grey that shows the room it reflects
+// (physics/ChromeReflection.h) with tight white highlights, not glowing.
+constexpr float kBallGrey = 0.9f;
 constexpr float kBallSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kBallShininess = 15.0f;
+constexpr float kBallShininess = 60.0f;
 constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr int kSphereSlices = 20;
 constexpr int kSphereStacks = 20;
@@ -22,6 +27,20 @@ constexpr int kSphereStacks = 20;
 
 Ball::Ball(const Vector3& position, const Vector3& velocity, float radius)
     : centre(position), speed(velocity), ballRadius(radius) {}
+
+Ball::State Ball::state() const {
+    State now{centre, speed, heightLayer, {}, travelCount};
+    std::copy(std::begin(recentTravel), std::end(recentTravel), std::begin(now.recentTravel));
+    return now;
+}
+
+void Ball::restore(const State& state) {
+    centre = state.position;
+    speed = state.velocity;
+    heightLayer = state.layer;
+    std::copy(std::begin(state.recentTravel), std::end(state.recentTravel), std::begin(recentTravel));
+    travelCount = state.travelCount;
+}
 
 void Ball::setPosition(const Vector3& v) {
     centre = {v.x, worldLink->heightAt(v.x, v.z, heightLayer), v.z};
@@ -56,6 +75,7 @@ void Ball::draw() const {
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kBallShininess);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
 
+    beginChromeReflection();
     glPushMatrix();
     glTranslatef(centre.x, centre.y, centre.z);
     if (sphereList == 0) {
@@ -66,6 +86,7 @@ void Ball::draw() const {
     }
     glCallList(sphereList);
     glPopMatrix();
+    endChromeReflection();
 
     glDisable(GL_COLOR_MATERIAL);
 }

@@ -10,19 +10,28 @@ class World;
 
 class Ball {
 public:
+    static constexpr int kTravelSteps = 5;  // steps of travel the rest test looks back over
+
+    // What the steps change of the ball: enough to put it back exactly as it was.
+    struct State {
+        Vector3 position;
+        Vector3 velocity;
+        int layer = 0;
+        float recentTravel[kTravelSteps] = {0, 0, 0, 0, 0};  // newest first
+        int travelCount = 0;
+    };
+
     Ball(const Vector3& position, const Vector3& velocity, float radius);
+
+    State state() const;
+    // Puts the ball back as it was (its height too, which setPosition would recompute).
+    void restore(const State& state);
 
     void setWorld(World* world) { worldLink = world; }
     const Vector3& position() const { return centre; }
     const Vector3& velocity() const { return speed; }
     float radius() const { return ballRadius; }
     int layer() const { return heightLayer; }
-    // The travel the rest test looks back over, newest first: `count` entries of `distances`.
-    struct Travel {
-        const float* distances;
-        int count;
-    };
-    Travel travel() const { return {recentTravel, travelCount}; }
 
     // position = (v.x, heightAt(v.x, v.z, layer), v.z). Needs the world link.
     void setPosition(const Vector3& v);
@@ -32,13 +41,11 @@ public:
     void setLayer(int layer);
     // Remembers the newest of five travel distances; stops the ball when their mean is below 0.008.
     void recordTravel(float distance);
-    // A lit grey sphere. The sphere is compiled into a display list on the first draw:
+    // A lit steel sphere. The sphere is compiled into a display list on the first draw:
     // working out its corners takes the heap.
     void draw() const;
 
 private:
-    static constexpr int kTravelSteps = 5;  // steps of travel the rest test looks back over
-
     Vector3 centre;
     Vector3 speed;
     float ballRadius;

@@ -69,6 +69,12 @@ bool parseHeightText(const std::string& text, float* layer) {
 }  // namespace
 
 float World::heightAt(float x, float z, int layer) const {
+    // Summed left to right in float: the pre-summed clearance rounds differently.
+    // The ball's bottom rides the clearance and the ride height above the surface.
+    return theBall->radius() + surfaceAt(x, z, layer) + table_frame::kSurfaceClearance + table_frame::kRideHeight;
+}
+
+float World::surfaceAt(float x, float z, int layer) const {
     const float gx = clampToGrid(x * kNodesPerUnit, kLastRow);
     const float gz = clampToGrid(-(z * kNodesPerUnit), kLastColumn);
     const int i0 = static_cast<int>(gx);
@@ -80,11 +86,8 @@ float World::heightAt(float x, float z, int layer) const {
     const int j1 = std::min(j0 + 1, kGridColumns - 1);
 
     const float* h = heights.data();
-    const float height = fx * (1 - fz) * h[nodeIndex(layer, i1, j0)] + (1 - fx) * fz * h[nodeIndex(layer, i0, j1)] +
-                         (1 - fx) * (1 - fz) * h[nodeIndex(layer, i0, j0)] + fx * fz * h[nodeIndex(layer, i1, j1)];
-    // Summed left to right in float: the pre-summed clearance rounds differently.
-    // The ball's bottom rides the clearance and the ride height above the surface.
-    return theBall->radius() + height + table_frame::kSurfaceClearance + table_frame::kRideHeight;
+    return fx * (1 - fz) * h[nodeIndex(layer, i1, j0)] + (1 - fx) * fz * h[nodeIndex(layer, i0, j1)] +
+           (1 - fx) * (1 - fz) * h[nodeIndex(layer, i0, j0)] + fx * fz * h[nodeIndex(layer, i1, j1)];
 }
 
 void World::loadHeightMap(const std::string& heightFile) {

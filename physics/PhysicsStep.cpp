@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kGravity = 34.3f;                    // units/s^2 along +z, towards the player
 constexpr float kBackOff = 0.001f;                   // s: the ball stops 1 ms of travel short of a contact
 constexpr float kPushOff = 0.001f;                   // units moved out along the mean contact normal
 constexpr float kFlipperRatioFactor = 0.033333335f;  // 1/30 per unit of hit angle; fixed, not dt
@@ -47,7 +46,7 @@ StepResult& World::step(float dt) {
 
     // Gravity over the step, applied as the mean of the velocities before and after.
     const Vector3 v0 = theBall->velocity();
-    const Vector3 v1 = v0 + Vector3{0.0f, 0.0f, dt * kGravity};
+    const Vector3 v1 = v0 + Vector3{0.0f, 0.0f, dt * World::kGravity};
     Vector3 velocity = (v0 + v1) / 2.0f;
     Vector3 position = theBall->position();
     Vector3 target = position + dt * velocity;

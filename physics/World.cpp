@@ -1,5 +1,6 @@
 #include "physics/World.h"
 
+#include "physics/BallShadow.h"
 #include "platform/DebugChannel.h"
 
 World::World(Ball& ball, HoleListener holeListener)
@@ -8,6 +9,16 @@ World::World(Ball& ball, HoleListener holeListener)
 }
 
 void World::bindLevel(const Level& level, const std::string& heightFile) {
+    takeLevel(level);
+    loadHeightMap(heightFile);
+}
+
+void World::bindLevel(const Level& level, const World& boundBefore) {
+    takeLevel(level);
+    heights = boundBefore.heights;
+}
+
+void World::takeLevel(const Level& level) {
     resetRequested = false;
     leftPressed = false;
     rightPressed = false;
@@ -24,13 +35,25 @@ void World::bindLevel(const Level& level, const std::string& heightFile) {
     normalOfTable = level.orientation->firstTriangleNormal();
     // A cluster never holds more contacts than there are meshes: the step never grows it.
     contacts.reserve(meshTable.size());
+}
 
-    loadHeightMap(heightFile);
+World::State World::state() const {
+    return {leftFlipperAngle, rightFlipperAngle, leftPressed, rightPressed, resetRequested};
+}
+
+void World::restore(const State& state) {
+    leftFlipperAngle = state.leftAngle;
+    rightFlipperAngle = state.rightAngle;
+    leftPressed = state.leftPressed;
+    rightPressed = state.rightPressed;
+    resetRequested = state.resetRequested;
 }
 
 void World::draw(bool drawBall) const {
     if (drawBall) theBall->draw();
     for (Mesh* mesh : meshTable) mesh->draw();
+    // Over the table it falls on.
+    if (drawBall) drawBallShadow(*theBall, *this);
 }
 
 void World::placeBall(const Vector3& position) { theBall->setPosition(position); }

@@ -23,8 +23,18 @@
 
 class World {
 public:
+    static constexpr float kGravity = 34.3f;  // units/s^2 along +z, towards the player
     static constexpr int kGridRows = 111;     // x = i * 0.1, 0 to 11
     static constexpr int kGridColumns = 201;  // z = -j * 0.1, 0 to -20
+
+    // What the steps change of the world itself (the ball and the meshes hold the rest).
+    struct State {
+        float leftAngle = 0.0f;    ///< degrees from rest
+        float rightAngle = 0.0f;
+        bool leftPressed = false;  ///< pressed for the next step
+        bool rightPressed = false;
+        bool resetRequested = false;
+    };
 
     // Told when the hole takes the ball, right after the hole's response, inside the
     // physics step (the game's holeHit: it may place the ball and ask for a reset).
@@ -33,17 +43,26 @@ public:
     // A world for the ball; without a listener the hole stops the ball and that is all.
     explicit World(Ball& ball, HoleListener holeListener = {});
 
+    State state() const;
+    // The flippers' angles and presses and the reset request as they were; the
+    // flippers' triangles are their own (FlipperMesh::placeCorners).
+    void restore(const State& state);
+    void restoreBall(const Ball::State& state) { theBall->restore(state); }
+
     // Takes the level's mesh table, flippers, launcher and table normal, clears the
     // flipper state and the reset request, writes "Loaded meshes.\n", and reads the
     // height map from the height file (generating it first when it cannot be opened).
     void bindLevel(const Level& level, const std::string& heightFile);
+    // The same with the height map of a world bound to this level before: a new game on
+    // the same table reads no file.
+    void bindLevel(const Level& level, const World& boundBefore);
 
     // One physics step of dt seconds: flippers, gravity, sub-steps against every mesh.
     // The result is the world's own, good until the next step, and the game adds the
     // rules' records to it: a step allocates nothing once its lists have grown.
     StepResult& step(float dt);
 
-    // The ball (when drawBall), then every mesh in table order.
+    // The ball (when drawBall), then every mesh in table order, then the ball's shadow.
     void draw(bool drawBall) const;
 
     void placeBall(const Vector3& position);
@@ -58,6 +77,8 @@ public:
     // Height for the ball's centre at (x, z) on a layer: the surface plus the
     // ball's radius plus a clearance of 0.051. Clamped to the grid, also for NaN.
     float heightAt(float x, float z, int layer) const;
+    // The surface itself at (x, z) on a layer, blended from the grid as heightAt is.
+    float surfaceAt(float x, float z, int layer) const;
 
     // One game step of each flipper; may report a hit on the ball. A turn is recorded
     // as a stroke in the result of the step in progress.
@@ -83,11 +104,16 @@ public:
     // Did the last step give up after the most sub-steps a step may take?
     bool subStepCapReached() const { return capReached; }
     const std::vector<Mesh*>& meshes() const { return meshTable; }
+    // Both layers' heights, [layer][i][j]: what a replay's table is known by, with the level file.
+    const std::vector<float>& heightGrid() const { return heights; }
     const FlipperMesh* leftFlipperMesh() const { return leftFlipper; }
     const FlipperMesh* rightFlipperMesh() const { return rightFlipper; }
     const LauncherMesh* launcherMesh() const { return launcher; }
 
 private:
+    // Everything binding does but the height map.
+    void takeLevel(const Level& level);
+
     // Physics step, in PhysicsStep.cpp.
     void strikeWithFlipper(const FlipperMesh& flipper, const FlipperHit& hit);
     float findContacts(const Vector3& start, const Vector3& target, Vector3& normalSum);

@@ -124,4 +124,14 @@ void GlWindow::toggleFullscreen() {
 
 void GlWindow::swapBuffers() { SDL_GL_SwapWindow(window); }
 
+void GlWindow::setIcon(int width, int height, const unsigned char* rgba) {
+    constexpr int kBitsPerPixel = 32;
+    // SDL only reads the pixels (it copies them into the window system's icon).
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height,
+                                                              kBitsPerPixel, 4 * width, SDL_PIXELFORMAT_RGBA32);
+    if (picture == nullptr) return;  // the window keeps the desktop's own icon
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
+}
+
 void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }

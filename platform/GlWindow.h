@@ -33,6 +33,9 @@ public:
     void destroy();
 
     void swapBuffers();
+    // Shows the picture (red, green, blue, alpha bytes per pixel, top row first) as the
+    // window's icon, where the window system has window icons (X11 has, Wayland not).
+    void setIcon(int width, int height, const unsigned char* rgba);
     // Switches between borderless fullscreen on the window's screen (at the
     // desktop's own resolution) and the window's own size; a size change event follows.
     void toggleFullscreen();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -78,13 +79,23 @@ Mix_Chunk* loadSound(const char* fileName, const MixerDevice& device) {
     return chunk;
 }
 
-// Every sound plays at this share of its volume, so that a launch, a target and the
-// rolling at once still stay below full scale.
-constexpr float kHeadroom = 0.5f;
+// The mix. Every channel plays at kChannelLevel of its volume, through the mixer's
+// distance attenuation (a float gain per channel; Mix_Volume's 128 steps would lose the
+// quiet sounds' volumes at such a level): there the shipped effects, all twelve started
+// together at full volume, sum to about half of full scale, so the 16-bit sum of the
+// channels never overflows. The post-mix brings a lone sound back up to kSoundLevel of
+// its own level, and holds a pile of them under kCeiling.
+constexpr int kFarthest = 255;  // the mixer plays a channel at distance d at (255 - d) / 255
+constexpr int kChannelLevelSteps = 32;          // of 255: -18 dB
+constexpr int kChannelAttenuation = kFarthest - kChannelLevelSteps;
+constexpr float kChannelLevel = static_cast<float>(kChannelLevelSteps) / kFarthest;
+constexpr float kSoundLevel = 0.5f;             // the shipped effects peak at 0.9: a lone one at 0.45
+constexpr float kCeiling = 0.89f;               // -1 dB of full scale
+constexpr float kLimiterReleaseSeconds = 0.1f;  // back to full gain within a fraction of a second
 
 int mixerVolume(float volume) {
     if (!(volume > 0.0f)) return 0;  // NaN too
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 // Balance: the middle plays full on both sides, a side position fades the other one.
@@ -93,12 +104,22 @@ Uint8 sideLevel(float towardsSide) {
     return static_cast<Uint8>(std::lround(255.0f * std::clamp(1.0f + towardsSide, 0.0f, 1.0f)));
 }
 
-void setPanning(int channel, float pan) { Mix_SetPanning(channel, sideLevel(-pan), sideLevel(pan)); }
+// Where a channel sounds from, at the mix's channel level.
+void placeChannel(int channel, float pan) {
+    Mix_SetPanning(channel, sideLevel(-pan), sideLevel(pan));
+    Mix_SetDistance(channel, kChannelAttenuation);
+}
+
+void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<std::int16_t*>(stream),
+                                                static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+}
 }  // namespace
 
 MixerSound::~MixerSound() {
     if (!opened) return;
     SDL_DelEventWatch(watchForDeviceLoss, this);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (Chunk& chunk : effects) chunk.reset();
     for (Chunk& chunk : rollingLoops) chunk.reset();
@@ -115,6 +136,7 @@ bool MixerSound::open() {
         return false;
     }
     opened = true;
+    startLimiter();
     Mix_AllocateChannels(kRollingChannels + kEffectChannels);
     Mix_ReserveChannels(kRollingChannels);
     const MixerDevice device = openedDevice();
@@ -150,10 +172,21 @@ bool MixerSound::openDevice() {
     return true;
 }
 
+// The device plays 16-bit samples (the only change it may make is the rate).
+void MixerSound::startLimiter() {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    limiter.emplace(kSoundLevel / kChannelLevel, kCeiling, kLimiterReleaseSeconds, frequency, channels);
+    Mix_SetPostMix(limitMix, &*limiter);
+}
+
 // The loops play from the start, silent until the ball rolls.
 void MixerSound::startRolling() {
     for (int i = 0; i < kRollingChannels; ++i) {
         Mix_Volume(i, 0);
+        placeChannel(i, 0.0f);
         rollingVolumes[static_cast<std::size_t>(i)] = 0;
         Mix_Chunk* loop = rollingLoops[static_cast<std::size_t>(i)].get();
         if (loop != nullptr) Mix_PlayChannel(i, loop, -1);
@@ -200,7 +233,7 @@ void MixerSound::play(SoundEffect effect, float volume, float pan) {
     // Volume and position are set while the channel is idle, so the sound starts with them.
     const int channel = effectChannel();
     Mix_Volume(channel, mixerVolume(volume));
-    setPanning(channel, pan);
+    placeChannel(channel, pan);
     Mix_PlayChannel(channel, chunk, 0);
 }
 
@@ -220,7 +253,7 @@ void MixerSound::setRolling(float volume, float pitch, float pan) {
     const int panning = sideLevel(-pan) * 256 + sideLevel(pan);
     if (panning == rollingPanning) return;
     rollingPanning = panning;
-    for (int i = 0; i < kRollingChannels; ++i) setPanning(i, pan);
+    for (int i = 0; i < kRollingChannels; ++i) placeChannel(i, pan);
 }
 
 void MixerSound::stopAll() {

@@ -2,9 +2,12 @@
 // MixerSound: the game's sounds through SDL_mixer, on the system's audio device.
 // The effects play on channels of their own, each with its volume and stereo
 // position; the ball's rolling is three loops of rising pitch that play all the time,
-// crossfaded by speed, and silent when their volumes are 0.
+// crossfaded by speed, and silent when their volumes are 0. The channels are summed at
+// a fraction of their level and brought back up by a limiter in the post-mix, so that
+// no pile of sounds ever clips.
 // Without a device, or after it went away, everything is silent and nothing fails.
-// It owns the device and the sounds read from the working folder.
+// It owns the device, the sounds read from the working folder and the limiter, which
+// only the audio thread touches once the device plays.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,7 +15,9 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
+#include "platform/PeakLimiter.h"
 #include "platform/SoundSink.h"
 
 class MixerSound final : public SoundSink {
@@ -40,11 +45,13 @@ private:
 
     static int watchForDeviceLoss(void* self, SDL_Event* event);
     bool openDevice();
+    void startLimiter();
     void startRolling();
     bool canPlay();
     int effectChannel();
 
     bool opened = false;
+    std::optional<PeakLimiter> limiter;
     std::array<Chunk, kSoundEffectCount> effects;
     std::array<Chunk, kRollingFiles.size()> rollingLoops;
     std::array<int, kRollingFiles.size()> rollingVolumes{};   ///< as last set, 0 to MIX_MAX_VOLUME

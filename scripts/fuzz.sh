@@ -16,7 +16,7 @@ mkdir -p "$artifacts"
 # fuzzer name : seed folder (also the name of its dictionary, if there is one)
 ran=0
 failures=()
-for pair in level_reader:level bmp_decoder:bmp wav_check:wav; do
+for pair in level_reader:level bmp_decoder:bmp wav_check:wav replay_reader:replay; do
   fuzzer=$built/fuzz_${pair%%:*}
   seeds=${pair##*:}
   [[ -x $fuzzer ]] || continue

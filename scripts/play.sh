@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game in the run folder run/, which holds the table.
+# Arguments go to the game: ./scripts/play.sh --replay replays/last.replay shows the
+# last game played there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" play
@@ -11,4 +13,4 @@ if ! cmp -s "$root/data/asciitest.txt" "$root/run/asciitest.txt"; then
 fi
 cp "$root"/data/* "$root/run/"
 cd "$root/run"
-exec "$root/build-play/pinball"
+exec "$root/build-play/pinball" "$@"

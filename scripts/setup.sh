@@ -11,7 +11,7 @@ play_packages=(
   libsdl2-dev libsdl2-mixer-dev libx11-dev libwayland-dev
   libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libpng-dev libosmesa6-dev
+  libpng-dev
 )
 test_packages=(
   xvfb xauth xdotool x11-apps openbox weston xwayland

@@ -60,7 +60,9 @@ build_and_test() {
 }
 
 build_and_test build -DPINBALL_WERROR=ON -DPINBALL_TESTS=ON -DPINBALL_BENCH=ON
-build_and_test build-asan -DPINBALL_WERROR=ON -DPINBALL_SANITIZE=ON -DPINBALL_TESTS=ON -DPINBALL_BENCH=OFF
+# The sanitizer build's replay tests play back games the plain build's window recorded.
+build_and_test build-asan -DPINBALL_WERROR=ON -DPINBALL_SANITIZE=ON -DPINBALL_TESTS=ON -DPINBALL_BENCH=OFF \
+  -DPINBALL_RECORDING_BUILD="$root/build"
 
 # The table checker on the shipped table: thousands of balls per policy through the
 # real physics and rules. Its status is 1 on any fault, 2 when it could not check.

@@ -10,7 +10,7 @@ struct Material {
     float diffuse[4] = {0, 0, 0, 0};
     float specular[4] = {0, 0, 0, 0};
     float glow[4] = {0, 0, 0, 0};  ///< emission colour of a lit bumper
-    float extraValue1 = 0.0f;      ///< stored, not used
+    float extraValue1 = 0.0f;      ///< the highlight's tightness (see shininess())
     float extraValue2 = 0.0f;      ///< stored, not used
     std::optional<std::string> textureFile;  ///< a 24-bit BMP; none when the file named none
     std::optional<std::string> extraName;    ///< stored, not used
@@ -19,4 +19,12 @@ struct Material {
 
     // The material's texture name, loading it on the first call (needs a GL context).
     int texture();
+    // The first of the entry's two numbers as GL's shininess: 0 (a broad sheen) to 128
+    // (a pin-point highlight); anything outside, or not a number, is taken to the
+    // nearer end (not a number: 0).
+    float shininess() const {
+        constexpr float kSharpest = 128.0f;
+        if (!(extraValue1 > 0.0f)) return 0.0f;
+        return extraValue1 < kSharpest ? extraValue1 : kSharpest;
+    }
 };

@@ -44,11 +44,25 @@ public:
 
     // Sets the material (or white) and draws every triangle with its normal, through a
     // display list compiled at the first draw and again after the triangles moved: one
-    // call per mesh and frame.
+    // call per mesh and frame. A material's texture, once loaded, shows on the mesh
+    // as painted on its box seen from above (see showTextureOnBox).
     virtual void draw();
+
+    // Binds the texture and has GL give every corner texture coordinates from its x
+    // and z: the image spans the mesh's box seen from above, x across and z up the
+    // table. The texture's own mode (replace) then shows its colours as they are.
+    // endTexture() turns texturing off again.
+    void showTextureOnBox(int texture) const;
+    static void endTexture();
 
     // Box pre-test of collide(): the segment against the box grown by 0.211.
     virtual bool mayHit(const Vector3& start, const Vector3& end) const;
+
+    // The distance from p to the nearest triangle of the mesh (its corners as they are
+    // now) whenever that is within `reach`; farther, some distance beyond reach. It
+    // measures only the triangles the tree finds within reach (and those it leaves out
+    // for having no area), so a point far from most of a big mesh costs little.
+    float distanceWithin(const Vector3& p, float reach) const;
 
     // Rebuilds the flat face, edge and vertex arrays from the triangles (and has the
     // next draw compile them anew).
@@ -96,10 +110,13 @@ private:
     void sweepTriangle(int i, TriangleSweep& sweep, float approach, unsigned features) const;
     // The triangles through the display list, compiled first when they are new or moved.
     void drawTriangles();
+
     // Rebuilds triangle i's frames if its corners moved since; is it one to sweep?
     bool readyToSweep(int i) const;
     void refreshFrames(int i) const;
     void refreshAllFrames() const;
+    // Lists the triangles the tree, just fitted, leaves out.
+    void noteUnswept();
 
     Material* meshMaterial;
     int meshIndex;
@@ -118,6 +135,7 @@ private:
     // The triangles one query sweeps, room for all of them reserved with the records so
     // that no query allocates. Queries run one at a time (the game is single-threaded).
     mutable std::vector<int> candidates;
+    std::vector<int> unswept;  // triangles the tree leaves out (no area when it was fitted)
     Vector3 lowCorner;
     Vector3 highCorner;
     unsigned int geometryList = 0;  // GL display list name; 0 until the first draw

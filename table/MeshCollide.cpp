@@ -4,11 +4,29 @@
 // then the choice between the kinds.
 
 #include <cassert>
+#include <algorithm>
 #include <cmath>
 
+#include "collision/ClosestPoint.h"
 #include "collision/CollisionTolerances.h"
 #include "collision/MeshCollision.h"
 #include "table/Mesh.h"
+
+float Mesh::distanceWithin(const Vector3& p, float reach) const {
+    const MoveBounds near(p, p, reach, kRejectSlack);
+    triangleTree.collect(near, candidates);
+    float nearest = INFINITY;
+    const auto measure = [&](int i) {
+        const size_t first = 3 * static_cast<size_t>(i);
+        const Vector3 closest = closestPointOnTriangle(p, vertexRecords[first].position,
+                                                       vertexRecords[first + 1].position,
+                                                       vertexRecords[first + 2].position);
+        nearest = std::min(nearest, length(p - closest));
+    };
+    for (const int i : candidates) measure(i);
+    for (const int i : unswept) measure(i);
+    return nearest;
+}
 
 CollisionInfo Mesh::collide(const Vector3& start, const Vector3& end, float radius) const {
     return sweepTriangles(start, end, radius, QuickReject::on);

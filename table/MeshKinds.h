@@ -42,6 +42,13 @@ public:
 // fire() armed a launch.
 class LauncherMesh : public Mesh {
 public:
+    // What the steps change of the launcher.
+    struct State {
+        bool ballResting = false;
+        bool fireRequested = false;
+        float launchPower = 0.0f;
+    };
+
     using Mesh::Mesh;
     Vector3 respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
                     const Vector3& normal, float remaining, float fraction, StepResult& result) override;
@@ -52,6 +59,12 @@ public:
     bool isBallResting() const { return ballResting; }
     bool isFireRequested() const { return fireRequested; }
     float power() const { return launchPower; }
+    State state() const { return {ballResting, fireRequested, launchPower}; }
+    void restore(const State& state) {
+        ballResting = state.ballResting;
+        fireRequested = state.fireRequested;
+        launchPower = state.launchPower;
+    }
 
 private:
     bool ballResting = false;    // set by any contact, cleared only by a launch

@@ -46,6 +46,13 @@ inline constexpr BoundingBox kRampLayerBox{{2.96f, 0.0f, -10.23f}, {4.1f, 1.0f, 
 inline constexpr BoundingBox kFloorLayerBoxBelowRamp{{2.96f, 0.0f, -9.05f}, {5.14f, 1.0f, -7.96f}};
 inline constexpr BoundingBox kFloorLayerBoxRampExit{{1.29f, 0.0f, -4.63f}, {2.05f, 1.0f, -3.8f}};
 
+// The bumper lane, the right flipper's shot: a lane between the ramp's up-leg and a
+// guide, from which the ball runs on into the pop bumpers. A ball has made the shot
+// when a piece of its path crosses this box going up the table (its end higher up
+// the table, lower z, than its start); the box test grows it by 0.211 on every side.
+// A ball falling back down the lane crosses it going down, which is no shot.
+inline constexpr BoundingBox kBumperLaneBox{{4.5f, 0.0f, -12.35f}, {5.45f, 1.0f, -12.15f}};
+
 // The launch leaves along -z at up to this speed (units per second): one second of
 // the launcher key.
 inline constexpr float kFullLaunchSpeed = 50.0f;

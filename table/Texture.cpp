@@ -12,6 +12,7 @@ namespace {
 
 // The texture names are the game's own count, not glGenTextures: 1 for the first load.
 int nextTextureName = 1;
+unsigned int nextOwnTextureName = kOwnTextureNames;
 
 void upload(const BmpImage& image, int textureName) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureName));
@@ -53,4 +54,19 @@ int Material::texture() {
     // would otherwise cut in two.
     if (!problem.empty()) printStandardError("%s\n", problem.c_str());
     return textureId;
+}
+
+unsigned int uploadPaintedTexture(int width, int height, const unsigned char* rgba) {
+    const unsigned int name = nextOwnTextureName++;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+    return name;
 }

@@ -2,7 +2,9 @@
 # the install puts the icon where desktops look for it. Run it as: iconbuilder FILE SIZE
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 file(GLOB ICONBUILDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/iconbuilder/*.cpp)
-add_executable(iconbuilder ${ICONBUILDER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/WholeFile.cpp)
+# The painter is the game's own (app/IconPainter.cpp): the game's window shows the same icon.
+add_executable(iconbuilder ${ICONBUILDER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/shared/WholeFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app/IconPainter.cpp)
 target_include_directories(iconbuilder PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(iconbuilder PRIVATE PkgConfig::LIBPNG m)
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "collision/ClosestPoint.h"
 #include "flippers/FlipperMesh.h"
 #include "physics/FixtureTable.h"
 #include "table/Mesh.h"
@@ -493,3 +494,46 @@ TEST_F(MeshCollisionTest, ATurnedFlipperTreeFindsTheTrianglesWhereTheyAreNow) {
 }
 
 }  // namespace
+
+namespace {
+// The distance to the nearest of all the mesh's triangles, each measured.
+float distanceToEveryTriangle(const Mesh& mesh, const Vector3& p) {
+    float nearest = INFINITY;
+    for (int i = 0; i < mesh.triangleCount(); ++i) {
+        const Triangle& t = mesh.triangle(i);
+        nearest = std::min(nearest, length(p - closestPointOnTriangle(p, t.corners[0], t.corners[1], t.corners[2])));
+    }
+    return nearest;
+}
+}  // namespace
+
+// The tree's distance is the whole mesh's wherever that is within reach, bit for bit,
+// and beyond reach wherever that is not: on a bumpy floor with walls of every slope,
+// with a triangle of no area among them, and on a flipper turned about its pivot.
+TEST_F(MeshCollisionTest, TheDistanceWithinReachIsTheWholeMeshsDistance) {
+    std::mt19937 random(2718);
+    TriangleList triangles = bumpyFloorWithSoup(30, 30, 300, random);
+    triangles.push_back(std::make_unique<Triangle>(Vector3{5, 0.3f, -5}, Vector3{6, 0.3f, -5}, Vector3{7, 0.3f, -5}));
+    const Mesh floor(std::move(triangles), nullptr, "rough", 0);
+    FlipperMesh flipper(fixture::flipperBar(fixture::kLeftPivot, fixture::kLeftTip), nullptr, "LeftFlipperMesh", 1,
+                        fixture::kLeftPivot, fixture::kLeftTip, fixture::kLeftStrikeCentre);
+    flipper.rotate(37.0f, {0.0f, 1.0f, 0.0f});
+    constexpr float kReach = 0.21f;
+    std::uniform_real_distribution<float> x(0.0f, 11.0f), y(0.0f, 1.0f), z(-20.0f, 0.0f), near(-1.0f, 1.0f);
+    int within = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const bool atFlipper = k % 2 == 1;
+        const Mesh& mesh = atFlipper ? static_cast<const Mesh&>(flipper) : floor;
+        const Vector3 p = atFlipper ? fixture::kLeftPivot + Vector3{2 * near(random), 0.25f + near(random) / 4, near(random)}
+                                    : Vector3{x(random), y(random), z(random)};
+        const float all = distanceToEveryTriangle(mesh, p);
+        const float tree = mesh.distanceWithin(p, kReach);
+        if (all <= kReach) {
+            ++within;
+            ASSERT_EQ(std::memcmp(&all, &tree, sizeof all), 0) << k << ": " << all << " against " << tree;
+        } else {
+            ASSERT_GT(tree, kReach) << k;
+        }
+    }
+    EXPECT_GT(within, 400);
+}

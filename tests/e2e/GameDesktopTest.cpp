@@ -229,7 +229,7 @@ TEST_F(GameDesktop, KeepsThirtyFramesASecond) {
 
 // As in `pinball 2>&1 >/dev/null | head -c 40`: the reader goes away after 40 bytes.
 TEST_F(GameDesktop, StandardErrorClosedEarlyLeavesTheGameRunning) {
-    game.emplace(folder.path(), server, GameOptions{.errorStream = ErrorStream::pipe, .environment = {}, .unset = {}});
+    game.emplace(folder.path(), server, GameOptions{.errorStream = ErrorStream::pipe, .environment = {}, .unset = {}, .arguments = {}});
     char start[40];
     ASSERT_EQ(read(game->errorPipe(), start, sizeof start), static_cast<ssize_t>(sizeof start));
     game->closeErrorPipe();
@@ -242,7 +242,7 @@ TEST_F(GameDesktop, StandardErrorClosedEarlyLeavesTheGameRunning) {
 // Standard error on a pipe that is full and never read: the game starts, plays and
 // ends as usual, its lines dropped.
 TEST_F(GameDesktop, StandardErrorOnAFullPipeNeverFreezesTheGame) {
-    game.emplace(folder.path(), server, GameOptions{.errorStream = ErrorStream::fullPipe, .environment = {}, .unset = {}});
+    game.emplace(folder.path(), server, GameOptions{.errorStream = ErrorStream::fullPipe, .environment = {}, .unset = {}, .arguments = {}});
     ASSERT_FALSE(game->findWindow().empty());
     ASSERT_TRUE(eventually(20s, [&] { return folder.read("hiscores.txt") == "0\n0\n0\n"; }));
     std::this_thread::sleep_for(2s);

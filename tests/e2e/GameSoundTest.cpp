@@ -9,24 +9,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/RawAudio.h"
 #include "support/TempDir.h"
 
 namespace {
 using namespace std::chrono_literals;
 
-constexpr int kBytesPerSample = 2;
 // Louder than this (of 32767) is a sound, not silence.
 constexpr int kAudible = 1000;
-// Above the loudest the rolling alone gets (about 4100) and below the quietest pop
+// Above the loudest the rolling alone gets (about 5400) and below the quietest pop
 // bumper (about 7400).
 constexpr int kLouderThanRolling = 6000;
 
@@ -34,20 +32,6 @@ std::uintmax_t sizeOf(const std::filesystem::path& file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     return error ? 0 : size;
-}
-
-std::vector<std::int16_t> readSamples(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string bytes = content.str();
-    std::vector<std::int16_t> samples(bytes.size() / kBytesPerSample);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto low = static_cast<unsigned char>(bytes[2 * i]);
-        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-        samples[i] = static_cast<std::int16_t>(low | (high << 8));
-    }
-    return samples;
 }
 
 // Where in the audio file an event happened: the sizes of the file just before the
@@ -80,7 +64,8 @@ protected:
         const std::size_t line = output.find("Sound on disk: ");
         int rate = 0;
         ASSERT_EQ(std::sscanf(output.c_str() + line, "Sound on disk: %d Hz, %d channels", &rate, &channels), 2);
-        bytesPerSecond = static_cast<std::uintmax_t>(rate) * static_cast<std::uintmax_t>(channels) * kBytesPerSample;
+        bytesPerSecond =
+            static_cast<std::uintmax_t>(rate) * static_cast<std::uintmax_t>(channels) * kRawAudioBytesPerSample;
     }
 
     void keys(const std::string& xdotoolArguments) const { server.run("xdotool " + xdotoolArguments); }
@@ -132,10 +117,7 @@ protected:
 
     // The loudest sample between two byte offsets of the audio file.
     static int peak(const std::vector<std::int16_t>& samples, std::uintmax_t fromByte, std::uintmax_t toByte) {
-        int loudest = 0;
-        const std::size_t end = std::min<std::size_t>(samples.size(), toByte / kBytesPerSample);
-        for (std::size_t i = fromByte / kBytesPerSample; i < end; ++i) loudest = std::max(loudest, std::abs(samples[i]));
-        return loudest;
+        return loudestSample(samples, fromByte / kRawAudioBytesPerSample, toByte / kRawAudioBytesPerSample);
     }
 
     XServer server;
@@ -158,7 +140,7 @@ TEST_F(GameSound, TheLaunchAndABumperAreHeardWithin50Milliseconds) {
     ASSERT_GT(bumped->before, launched.after) << "the bumper line was there before the test looked for it";
     ASSERT_TRUE(audioReaches(bumped->after, 0.2));
 
-    const std::vector<std::int16_t> samples = readSamples(audioFile);
+    const std::vector<std::int16_t> samples = readRawAudio(audioFile);
     EXPECT_EQ(channels, 2);
     // The ball lay still on the plate: silence, then the launch.
     ASSERT_GT(launched.before, bytesIn(200ms));
@@ -176,12 +158,13 @@ TEST_F(GameSound, MSilencesTheGame) {
     const std::optional<EventPlace> silenced = watchFor("Sound off.\n", seen, 10s, [this] { keys("keydown m"); });
     keys("keyup m");
     ASSERT_TRUE(silenced.has_value()) << game->debugOutput();
-    // The launch and all that follows it are silent now.
+    // The launch and all that follows it are silent now, up to the drain: no flipper
+    // plays the ball, and on the shipped table such a ball drains within 40 s.
     ASSERT_TRUE(launch("TARGET #3 HIT.\n")) << game->debugOutput();
-    ASSERT_TRUE(game->waitForOutput("Bounding box hit!\n", 20s)) << game->debugOutput();
+    ASSERT_TRUE(game->waitForOutput("Hole has been hit\n", 60s)) << game->debugOutput();
     ASSERT_TRUE(audioReaches(silenced->after, 1.0));
-    const std::vector<std::int16_t> samples = readSamples(audioFile);
-    EXPECT_EQ(peak(samples, silenced->after + bytesIn(50ms), samples.size() * kBytesPerSample), 0);
+    const std::vector<std::int16_t> samples = readRawAudio(audioFile);
+    EXPECT_EQ(peak(samples, silenced->after + bytesIn(50ms), samples.size() * kRawAudioBytesPerSample), 0);
     EXPECT_EQ(game->debugOutput().find("Sound launch: ", seen), std::string::npos);
 }
 

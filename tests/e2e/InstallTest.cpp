@@ -16,6 +16,7 @@
 #include <string>
 
 #include "support/GameProcess.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,22 +39,8 @@ bool isExecutable(const fs::path& file) {
     return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR) != 0;
 }
 
-// A command's exit status and everything it wrote.
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-
-CommandResult runCommand(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[512];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, got);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+// A command's exit status and everything it wrote, standard error with its output.
+CommandResult runCommand(const std::string& command) { return runShell(command + " 2>&1"); }
 
 const fs::path kShippedData = fs::path(PINBALL_SOURCE_DIR) / "data";
 const std::string kMenuEntry = "share/applications/example.tiltpinball.TiltPinball.desktop";

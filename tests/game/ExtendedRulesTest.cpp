@@ -18,23 +18,26 @@ constexpr int kPopBumperMesh = 5;
 constexpr int kSlingshotMesh = 6;
 constexpr float kFrame = 1.0f / 30.0f;
 
-// Pieces that make each shot (clear of every band unless they are one).
+// Pieces that make each shot (clear of every band and of the lane unless they are one).
 const Segment kBand1 = floorPiece(-3.5f, -3.4f);
 const Segment kBand2 = floorPiece(-5.5f, -5.4f);
 const Segment kBand3 = floorPiece(-7.5f, -7.4f);
-const Segment kPopBumper = floorPiece(-12.0f, -12.1f, kPopBumperMesh);
-const Segment kSlingshot = floorPiece(-12.0f, -12.1f, kSlingshotMesh);
-const Segment kStandup = floorPiece(-12.0f, -12.1f, kStandupTargetMesh);
+const Segment kPopBumper = floorPiece(-15.0f, -15.1f, kPopBumperMesh);
+const Segment kSlingshot = floorPiece(-15.0f, -15.1f, kSlingshotMesh);
+const Segment kStandup = floorPiece(-15.0f, -15.1f, kStandupTargetMesh);
 const Segment kAtRampExit{{1.6f, 1.0f, -4.5f}, {1.6f, 1.0f, -4.45f}, -1};
-const Segment kOpenTable = floorPiece(-12.0f, -12.5f);
+const Segment kUpTheBumperLane = floorPiece(-12.0f, -12.3f);
+const Segment kDownTheBumperLane = floorPiece(-12.3f, -12.0f);
+const Segment kOpenTable = floorPiece(-15.0f, -15.5f);
 
-// A table of eight meshes with the standup target, a pop bumper and a slingshot.
-void bindFeatures(Game& game) {
+// A table of eight meshes with the standup target, a pop bumper and a slingshot, and
+// the bumper lane or not.
+void bindFeatures(Game& game, bool bumperLane = true) {
     std::vector<Feature> features(8, Feature::none);
     features[kStandupTargetMesh] = Feature::standupTarget;
     features[kPopBumperMesh] = Feature::popBumper;
     features[kSlingshotMesh] = Feature::slingshot;
-    game.extendedRules().tableShots().bindFeatures(features);
+    game.extendedRules().bindTable(features, bumperLane);
 }
 
 class ExtendedRulesTest : public ::testing::Test {
@@ -58,10 +61,12 @@ protected:
     void completeBandsAndTarget() {
         for (const Segment& piece : {kBand1, kBand2, kBand3, kStandup}) shot(piece);
     }
-    void completeFirstThreeMissions() {
+    // Bands and target, the ramp twice, the bumper lane, ten pop bumpers.
+    void completeUpToTheExtraBall() {
         completeBandsAndTarget();
         rampRide();
         rampRide();
+        shot(kUpTheBumperLane);
         for (int hit = 0; hit < 10; ++hit) shot(kPopBumper);
     }
     // A launch from the plate, then seconds of play.
@@ -98,6 +103,8 @@ const AwardCase kAwardCases[] = {
     {"StandupTarget", {{kStandup}}, 0, 500, "Award: Standup target, 500 points\n"},
     {"RampRideFromTheRampsLayer", {{kAtRampExit}}, 1, 1000, "Bounding box hit!\nAward: Ramp ride, 1000 points\n"},
     {"NoRampRideOnTheFloor", {{kAtRampExit}}, 0, 0, "Bounding box hit!\n"},
+    {"BumperLaneGoingUp", {{kUpTheBumperLane}, {kUpTheBumperLane}}, 0, 750, "Award: Bumper lane, 750 points\n"},
+    {"NoBumperLaneComingDown", {{kDownTheBumperLane}}, 0, 0, ""},
     {"NothingOnTheOpenTable", {{kOpenTable}, {}}, 0, 0, ""},
 };
 
@@ -108,13 +115,27 @@ INSTANTIATE_TEST_SUITE_P(Shots, ExtendedAwards, ::testing::ValuesIn(kAwardCases)
 TEST_P(ExtendedAwards, ScoreTheirPointsOnceATouch) {
     const AwardCase& c = GetParam();
     game.world().setBallLayer(c.layerAtStart);
-    for (const auto& step : c.steps) {
-        StepResult result;
-        result.segments = step;
-        game.applyStep(result);
-    }
+    for (const auto& step : c.steps) game.applyStep(pathOf(step));
     EXPECT_EQ(game.player().score(), c.points);
     EXPECT_EQ(debug.text(), c.lines);
+}
+
+// A feature scores where it answered the contact, also when the piece of path ends on
+// another mesh of the same cluster (a wall beside a slingshot), and not where the
+// cluster had already turned the ball away before its response ran.
+TEST_F(ExtendedRulesTest, AFeatureScoresWhereItAnsweredTheContact) {
+    StepResult beside = pathOf({floorPiece(-15.0f, -15.1f, 7)});
+    Contact slingshot = beside.contacts.front();
+    slingshot.meshIndex = kSlingshotMesh;
+    slingshot.endsPiece = false;
+    beside.contacts.push_back(slingshot);
+    game.applyStep(beside);
+    EXPECT_EQ(debug.text(), "Award: Slingshot, 30 points\n");
+    game.applyStep(pathOf({kOpenTable}));
+    StepResult unanswered = pathOf({kPopBumper});
+    unanswered.contacts.front().answered = false;
+    game.applyStep(unanswered);
+    EXPECT_EQ(game.player().score(), 30);
 }
 
 TEST_F(ExtendedRulesTest, TheFirstMissionIsTheClassicOneAndTheNextIsNamedWhenItCompletes) {
@@ -145,13 +166,13 @@ TEST_F(ExtendedRulesTest, NoTargetLineNorClassicMissionInTheExtendedGame) {
 }
 
 TEST_F(ExtendedRulesTest, TheChainStartsOverHarderAfterItsLastMission) {
-    completeFirstThreeMissions();
+    completeUpToTheExtraBall();
     shot(kStandup);
     shot(kStandup);
-    EXPECT_EQ(game.extendedLamps().mission, 5);
+    EXPECT_EQ(game.extendedLamps().mission, 6);
     rampRide();
+    shot(kUpTheBumperLane);
     shot(kStandup);
-    for (int hit = 0; hit < 3; ++hit) shot(kPopBumper);
     debug.clear();
     for (int hit = 0; hit < 3; ++hit) shot(kSlingshot);
     EXPECT_NE(debug.text().find("Award: Mission completed, 2500 points\n"
@@ -160,8 +181,8 @@ TEST_F(ExtendedRulesTest, TheChainStartsOverHarderAfterItsLastMission) {
               std::string::npos)
         << debug.text();
     EXPECT_EQ(game.extendedLamps().round, 2);
-    EXPECT_EQ(game.extendedLamps().multiplier, 5) << "five missions, and no more than five";
-    EXPECT_EQ(game.extendedRules().tally().missions, 5);
+    EXPECT_EQ(game.extendedLamps().multiplier, 5) << "no more than five";
+    EXPECT_EQ(game.extendedRules().tally().missions, 6);
     shot(kBand1);
     shot(kBand1);
     shot(kBand1);
@@ -194,8 +215,8 @@ TEST_F(ExtendedRulesTest, ATiltPutsTheBallSaverOut) {
     EXPECT_EQ(ballsLeft(), 2);
 }
 
-TEST_F(ExtendedRulesTest, TheThirdMissionLightsAnExtraBallThatARampRideCollects) {
-    completeFirstThreeMissions();
+TEST_F(ExtendedRulesTest, ThePopBumpersMissionLightsAnExtraBallThatARampRideCollects) {
+    completeUpToTheExtraBall();
     EXPECT_TRUE(game.extendedLamps().extraBallLit);
     debug.clear();
     rampRide();
@@ -291,9 +312,28 @@ TEST_F(ExtendedRulesTest, ItsStatePutBackPlaysOnAlike) {
         each->world().setBallLayer(1);
         each->applyStep(pathOf({kAtRampExit}));
         EXPECT_EQ(debug.text(), "Bounding box hit!\nAward: Ramp ride, 2000 points\nAward: Mission completed, 2500 "
-                                "points\nMission: Pop bumpers 0/10 (mission 3, round 1)\n");
+                                "points\nMission: Bumper lane 0/1 (mission 3, round 1)\n");
         EXPECT_TRUE(each->extendedLamps().ballSaveOn);
         EXPECT_EQ(each->extendedLamps().multiplier, 3);
         EXPECT_EQ(each->extendedRules().tally().awards, game.extendedRules().tally().awards);
     }
+}
+
+// A table without the bumper lane: its box scores nothing, and the chain passes over
+// the lane's mission and leaves the lane out of the others.
+TEST_F(ExtendedRulesTest, ATableWithoutTheBumperLanePassesItsMissionOver) {
+    Game laneless;
+    bindFeatures(laneless, false);
+    laneless.newExtendedGame();
+    laneless.applyStep(pathOf({kUpTheBumperLane}));
+    EXPECT_EQ(laneless.player().score(), 0);
+    for (const Segment& piece : {kBand1, kBand2, kBand3, kStandup, kOpenTable}) laneless.applyStep(pathOf({piece}));
+    for (int ride = 0; ride < 2; ++ride) {
+        laneless.world().setBallLayer(1);
+        laneless.applyStep(pathOf({kAtRampExit}));
+        laneless.applyStep(pathOf({kOpenTable}));
+    }
+    EXPECT_STREQ(laneless.extendedRules().missionName(), "Pop bumpers");
+    EXPECT_EQ(laneless.extendedLamps().mission, 3);
+    EXPECT_FALSE(laneless.extendedLamps().shotLit[shotIndex(Shot::bumperLane)]);
 }

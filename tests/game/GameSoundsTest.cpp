@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,12 +118,13 @@ TEST_F(Sounds, AWallSoundsByTheSpeedIntoItNotTheBallsSpeed) {
         Meeting contact;
         float volume;   // < 0: not heard
     } cases[] = {
-        // Head on at 20: all of it goes into the wall.
-        {"head on, fast", {5, -19, 0, -1, 0, 1, 20, kWall}, 0.15f + 0.85f * 18 / 23},
+        // Head on at 20: all of it goes into the wall, and the volume goes with the
+        // speed into it, full at 25.
+        {"head on, fast", {5, -19, 0, -1, 0, 1, 20, kWall}, 0.8f},
         // At 30 degrees to the wall only half of the 20 goes into it.
-        {"glancing, fast", {5, -19, 0.866025f, -0.5f, 0.866025f, 0.5f, 20, kWall}, 0.15f + 0.85f * 8 / 23},
-        {"head on, slow", {5, -19, 0, -1, 0, 1, 3, kWall}, 0.15f + 0.85f * 1 / 23},
-        {"too slow to hear", {5, -19, 0, -1, 0, 1, 1.5f, kWall}, -1},
+        {"glancing, fast", {5, -19, 0.866025f, -0.5f, 0.866025f, 0.5f, 20, kWall}, 0.4f},
+        {"head on, slow", {5, -19, 0, -1, 0, 1, 7, kWall}, 0.28f},
+        {"too slow to hear", {5, -19, 0, -1, 0, 1, 5.5f, kWall}, -1},
     };
     for (const auto& c : cases) {
         sounds = GameSounds();
@@ -146,15 +148,21 @@ TEST_F(Sounds, RollingAlongAWallSoundsOnceNotEveryStep) {
     ASSERT_EQ(sink.played.size(), 1u);
     step({{5, -19, 0.707107f, -0.707107f, 0.707107f, 0.707107f, 20, kWall}});   // hard, though still in contact
     EXPECT_EQ(sink.played.size(), 2u);
-    // After leaving the wall, a light touch is a fresh hit again.
-    quietStep();
-    quietStep();
-    step({{5, -19, 0.99f, -0.141f, 0.99f, 0.141f, 20, kWall}});
+    // After leaving the wall, a lighter hit is a fresh knock again.
+    for (int i = 0; i < 8; ++i) quietStep();
+    step({{5, -19, 0.99f, -0.141f, 0.99f, 0.141f, 50, kWall}});
     EXPECT_EQ(sink.played.size(), 3u);
-    // Two walls met in one step sound each on their own.
-    for (int i = 0; i < 3; ++i) quietStep();
-    step({{5, -19, 0, -1, 0, 1, 20, kOtherWall}, {5, -19, 0, -1, 0, 1, 20, kWall}});
-    EXPECT_EQ(sink.played.size(), 5u);
+}
+
+TEST_F(Sounds, OfTheWallsHitInAStepTheHardestKnocksAndAtMostFourASecond) {
+    // Glancing at 30 degrees on the one, head on on the other.
+    step({{2, -19, 0.866025f, -0.5f, 0.866025f, 0.5f, 20, kOtherWall}, {9, -19, 0, -1, 0, 1, 20, kWall}});
+    expectPlayed(sink.played, {{SoundEffect::wallHit, 0.8f, panAt(9)}});
+    // After a pause, a second of hard fresh hits on one wall and the other by turns.
+    sink.played.clear();
+    for (int i = 0; i < 8; ++i) quietStep();
+    for (int i = 0; i < 30; ++i) step({{5, -19, 0, -1, 0, 1, 20, i % 2 == 0 ? kWall : kOtherWall}});
+    EXPECT_EQ(sink.played.size(), 4u);
 }
 
 TEST_F(Sounds, FlippersSoundOncePerStrokeOnTheirSide) {
@@ -189,11 +197,12 @@ TEST_F(Sounds, TheLaunchSoundsByItsPowerWhenTheBallLeavesThePlate) {
 TEST_F(Sounds, RollingFollowsTheBallsWayAndIsSilentAtRestOnThePlateAndAfterTheGame) {
     StepResult rolled;
     rolled.startPosition = {8.25f, 0.261f, -10};
-    const Vector3 after = rolled.startPosition - Vector3{0, 0, 0.5f};   // 15 units/s
+    const Vector3 after = rolled.startPosition - Vector3{0, 0, 0.2f};   // 6 units/s
     sounds.stepped(rolled, after, {}, kStep, false);
     ASSERT_EQ(sink.rolling.size(), 1u);
-    EXPECT_NEAR(sink.rolling[0].volume, 0.5f * 15 / 30, kTolerance);
-    EXPECT_NEAR(sink.rolling[0].pitch, 15.0f / 40, kTolerance);
+    // By the square root of the speed, full from 15 units/s.
+    EXPECT_NEAR(sink.rolling[0].volume, 0.35f * std::sqrt(6.0f / 15), kTolerance);
+    EXPECT_NEAR(sink.rolling[0].pitch, 6.0f / 40, kTolerance);
     EXPECT_NEAR(sink.rolling[0].pan, panAt(8.25f), kTolerance);
 
     StepResult onPlate = rolled;

@@ -77,7 +77,9 @@ TEST(StateHash, AFixedScriptedGameEndsInTheRecordedState) {
     RecordProperty("strikes", played.strikes);
     RecordProperty("holes", played.holes);
     RecordProperty("games", played.games);
-    EXPECT_EQ(played.hash, 0x53d6339ba5f0214aull) << std::hex << played.hash;
+    // Since the hash covers the whole table's state a replay starts from (where the
+    // flippers' triangles stand, the extended rules' own state), with the same game.
+    EXPECT_EQ(played.hash, 0xfb7e49e931e1551full) << std::hex << played.hash;
 }
 
 }  // namespace

@@ -65,14 +65,14 @@ TEST_F(BallRules, RestsWhenTheLastFiveStepsHardlyMoved) {
     EXPECT_EQ(ball.velocity(), Vector3{});
 }
 
-TEST_F(BallRules, DrawsAGreySphereOnlyWhenAsked) {
+TEST_F(BallRules, DrawsTheSteelSphereOnlyWhenAsked) {
     ensureGlContext();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);  // as the game draws: the shadow lies behind the ball
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     world.placeBall({0.0f, 0.0f, 0.0f});
@@ -81,12 +81,18 @@ TEST_F(BallRules, DrawsAGreySphereOnlyWhenAsked) {
 
     for (bool drawBall : {true, false}) {
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         world.draw(drawBall);
         const Rgb pixel = readPixel(x, y);
-        EXPECT_EQ(pixel.r, drawBall ? 102 : 0);  // 0.4 grey
-        EXPECT_EQ(pixel.g, pixel.r);
-        EXPECT_EQ(pixel.b, pixel.r);
+        // Unlit, the ball's middle shows its reflection of the room's horizon: a
+        // bluish grey, 0.9 of the map.
+        if (drawBall) {
+            EXPECT_GT(pixel.r, 40) << "the steel shows";
+            EXPECT_LE(pixel.r, pixel.b);
+            EXPECT_LT(pixel.b - pixel.r, 40);
+        } else {
+            EXPECT_EQ(pixel.r + pixel.g + pixel.b, 0);
+        }
     }
     EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
     GLint depth = 0;

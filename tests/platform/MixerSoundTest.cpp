@@ -1,16 +1,19 @@
-// The mixer on SDL's disk audio driver, in this process: which devices it takes, and
-// how it reads its sound files from the working folder.
+// The mixer on SDL's disk audio driver, in this process: which devices it takes, how
+// it reads its sound files from the working folder, and that no pile of sounds clips.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/DebugChannel.h"
 #include "platform/MixerSound.h"
+#include "support/RawAudio.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,6 +39,26 @@ void copyShippedSounds(const std::filesystem::path& folder) {
         if (entry.path().extension() != ".wav") continue;
         std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
     }
+}
+
+// The disk driver writes 44.1 kHz stereo as it plays, in real time.
+constexpr std::size_t kSamplesPerSecond = 2 * 44100;
+
+std::size_t samplesIn(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    return error ? 0 : static_cast<std::size_t>(bytes) / kRawAudioBytesPerSample;
+}
+
+// Waits until the driver has written `seconds` more after `from` samples.
+bool playedOn(const std::filesystem::path& file, std::size_t from, double seconds) {
+    const auto needed = from + static_cast<std::size_t>(seconds * kSamplesPerSecond);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (samplesIn(file) < needed) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 }  // namespace
 
@@ -84,4 +107,39 @@ TEST(MixerSound, ASoundFileThatCannotBeReadStaysSilentAndTheOthersPlay) {
         << text;
     EXPECT_EQ(text.find("flipperup.wav"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
+}
+
+// Every effect at full volume in the middle at once, twice over (the oldest give way to
+// the newest) and the rolling at full on top: the mix stays under full scale, held by
+// the limiter at its ceiling of -1 dB. A lone sound before it plays at half its own level.
+TEST(MixerSound, EveryEffectAtOnceStaysUnderFullScale) {
+    ScopedTempDir folder;
+    copyShippedSounds(folder.path());
+    const std::filesystem::path output = folder.path() / "out.raw";
+    const AudioDriver disk("disk", output);
+    DebugCapture debug;
+    std::size_t pileStart = 0;
+    {
+        MixerSound sound;
+        ASSERT_TRUE(sound.open()) << debug.text();
+        sound.play(SoundEffect::wallHit, 1, 0);
+        ASSERT_TRUE(playedOn(output, 0, 0.3));
+        pileStart = samplesIn(output);
+        sound.setRolling(1, 0.5f, 0);
+        for (int round = 0; round < 2; ++round) {
+            for (const SoundEffectFile& file : kSoundEffectFiles) sound.play(file.effect, 1, 0);
+        }
+        ASSERT_TRUE(playedOn(output, pileStart, 1.2));   // the longest effect lasts 0.95 s
+    }
+    const std::vector<std::int16_t> samples = readRawAudio(output);
+    // The shipped effects peak at 0.9 of full scale, and a little higher once brought
+    // to the device's rate.
+    const int lone = loudestSample(samples, 0, pileStart);
+    EXPECT_GE(lone, static_cast<int>(0.43 * 32767));
+    EXPECT_LE(lone, static_cast<int>(0.5 * 32767));
+    const int pile = loudestSample(samples, pileStart, samples.size());
+    EXPECT_LE(pile, static_cast<int>(0.89 * 32767) + 1);
+    EXPECT_GE(pile, static_cast<int>(0.8 * 32767)) << "the pile was not loud enough to test the limiter";
+    EXPECT_EQ(std::count_if(samples.begin(), samples.end(), [](std::int16_t s) { return s == 32767 || s == -32768; }),
+              0);
 }

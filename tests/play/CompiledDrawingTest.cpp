@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "physics/BallShadow.h"
 #include "play/PlayTable.h"
 #include "support/DirectDrawing.h"
 #include "support/GameView.h"
@@ -46,6 +47,7 @@ std::vector<unsigned char> frame(Draw draw) {
     const std::vector<unsigned char> direct = frame([&] {
         drawBallDirectly(table.ball());
         for (size_t i = 0; i < table.level().meshes.size(); ++i) drawMeshDirectly(*table.level().meshes[i], emissions[i]);
+        drawBallShadow(table.ball(), table.game().world());
     });
     size_t lit = 0;
     for (size_t i = 0; i < compiled.size(); i += 4) lit += compiled[i] + compiled[i + 1] + compiled[i + 2] > 0 ? 1 : 0;

@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "play/PlayTable.h"
 #include "support/GameProcess.h"
 #include "tools/tablecheck/ArmPlace.h"
-#include "tools/tablecheck/TriangleDistance.h"
+#include "tools/tablecheck/TableCheck.h"
 
 namespace {
 
@@ -30,35 +28,27 @@ constexpr int kSecond = PlayTable::kStepsPerSecond;
 TEST(Cradle, EveryReleaseTimingOnBothFlippersStrikesTheBallOrLetsItRollOff) {
     ScopedTempDir folder;
     copyShippedTable(folder.path());
-    const std::string command =
-        std::string(PINBALL_TABLECHECK_PATH) + " --json --balls 0 --picture none asciitest.txt 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string json;
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) json.append(buffer, got);
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << json;
+    CheckPlan plan;
+    plan.levelFile = (folder.path() / "asciitest.txt").string();
+    plan.ballsPerPolicy = 0;
+    CheckReport report;
+    std::string error;
+    ASSERT_TRUE(checkTable(plan, report, error)) << error;
 
-    // Each shot is one line: {"timing": T, "outcome": "...", "inside": B, "through": B, ...
-    int struck[2] = {0, 0};
-    int side = -1, shots = 0;
-    bool inCradle = false;
-    std::istringstream lines(json);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"left\": {") != std::string::npos) side = 0;
-        if (line.find("\"right\": {") != std::string::npos) side = 1;
-        if (line.find("\"cradle\": [") != std::string::npos) inCradle = true;
-        if (line.find("\"aimMap\": [") != std::string::npos) inCradle = false;
-        if (!inCradle || line.find("\"timing\"") == std::string::npos) continue;
-        SCOPED_TRACE(line);
-        ++shots;
-        EXPECT_NE(line.find("\"inside\": false, \"through\": false"), std::string::npos);
-        EXPECT_EQ(line.find("not cradled"), std::string::npos);
-        struck[side] += line.find("\"outcome\": \"struck\"") != std::string::npos;
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side == 0 ? "left" : "right");
+        const std::vector<FlipperShot>& shots = report.probes.cradle[side];
+        EXPECT_EQ(shots.size(), 12u);
+        int struck = 0;
+        for (const FlipperShot& shot : shots) {
+            SCOPED_TRACE(shot.timing);
+            EXPECT_FALSE(shot.inside);
+            EXPECT_FALSE(shot.through);
+            EXPECT_NE(shot.outcome, ShotOutcome::notCradled);
+            struck += shot.outcome == ShotOutcome::struck ? 1 : 0;
+        }
+        EXPECT_GT(struck, 0);
     }
-    EXPECT_EQ(shots, 24);
-    EXPECT_GT(struck[0], 0);
-    EXPECT_GT(struck[1], 0);
 }
 
 // ---------------------------------------------------------------------------------
@@ -75,7 +65,7 @@ std::string contactFault(const PlayTable& table, Side side, const ArmLine& armBe
                          const StepResult& path) {
     const FlipperMesh& flipper = flipperOf(table, side);
     const Ball& ball = table.ball();
-    const float depth = ball.radius() - distanceToMesh(ball.position(), flipper);
+    const float depth = ball.radius() - flipper.distanceWithin(ball.position(), ball.radius());
     if (depth > kInsideDepth) return "inside the bar by " + std::to_string(depth);
     if (wentThroughArm(armBefore, armLineOf(flipper, side == Side::left), start, path)) return "through the arm";
     return {};

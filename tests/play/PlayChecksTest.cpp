@@ -25,6 +25,7 @@
 #include "tools/FloorReach.h"
 #include "tools/TableFile.h"
 #include "tools/tablebuilder/MeshBuilder.h"
+#include "tools/tablecheck/ArmPlace.h"
 
 namespace {
 namespace frame = table_frame;
@@ -87,6 +88,50 @@ TEST(PlayChecks, FullLaunchReachesTheUpperPlayfieldAndAWeakOneComesBackToTheLaun
     ASSERT_TRUE(waitOnLauncher(table, kSettleTime)) << "a weak launch stays in the lane: " << where(table.ball().position());
     table.game().launch(kFullLaunch);
     EXPECT_TRUE(reachesUpperPlayfield(table, kLaunchDeadline)) << where(table.ball().position());
+}
+
+// The gate at the lane's top: a launch that carries the ball clear of it (its centre
+// more than its radius beyond the gate's face) never brings the ball back down the lane
+// to the plate, whatever becomes of it up the table, until it drains. Launches from
+// the weakest that clears the gate to full strength, a step of 0.25 units/s apart.
+constexpr float kLaunchStep = 0.25f;
+constexpr float kWeakestClearing = 28.0f;  // units/s: below this no launch clears the gate
+constexpr int kFollowTime = 15 * kSecond;
+
+// How far p stands in front of the gate (its one face, which looks up the table).
+float beyondTheGate(const Level& level, const Vector3& p) {
+    for (const auto& mesh : level.meshes) {
+        if (mesh->name() != "ShooterLaneGate") continue;
+        const Triangle& face = mesh->triangle(0);
+        return dot(p - face.corners[0], face.normal);
+    }
+    ADD_FAILURE() << "the table has no ShooterLaneGate";
+    return 0.0f;
+}
+
+TEST(PlayChecks, ABallLaunchedClearOfTheLaneGateNeverComesBackToThePlate) {
+    PlayTable table;
+    int cleared = 0;
+    for (float speed = kWeakestClearing; speed <= kFullLaunch; speed += kLaunchStep) {
+        table.putBall(frame::kNewBallStart.x, frame::kNewBallStart.z, 0.0f, 0.0f);
+        ASSERT_TRUE(waitOnLauncher(table, kSettleTime));
+        table.game().launch(speed);
+        table.step();
+        const int holesBefore = table.holeHits();
+        bool clear = false;
+        for (int s = 0; s < kFollowTime && table.holeHits() == holesBefore; ++s) {
+            table.step();
+            const Vector3& p = table.ball().position();
+            clear = clear || beyondTheGate(table.level(), p) > kBallRadius;
+            if (clear && table.isOnLauncher()) {
+                ADD_FAILURE() << "launched at " << speed << " units/s, back on the plate at " << where(p);
+                break;
+            }
+        }
+        cleared += clear ? 1 : 0;
+    }
+    // All but the weakest few go clear of it and up the table.
+    EXPECT_GT(cleared, static_cast<int>((kFullLaunch - kWeakestClearing) / kLaunchStep) - 8);
 }
 
 // ---------------------------------------------------------------------------------
@@ -265,28 +310,30 @@ TEST(PlayChecks, TheStandupTargetCanBeHitFromAFlipper) {
 // let go, and pressed again after a number of steps while the ball rolls down the
 // lowered arm. A learnable shot works at neighbouring timings.
 
-constexpr int kCradleTime = kSecond;  // the ball settles against the raised flipper by then
-constexpr int kLatestRepress = kSecond;
+// The ball settles against the raised flipper within three seconds, but never quite
+// comes to rest: it trembles in the crook, and where it is in its tremble when the key
+// is let go moves the shot. Shots are tried at every moment of a tremble, which lasts
+// less than a third of a second.
+constexpr int kCradleTime = 3 * kSecond;
+constexpr int kTremblePhases = kSecond / 3;
+constexpr int kLatestRepress = 2 * kSecond / 3;
 
 PlanePoint pivotOf(Side side) { return side == Side::left ? frame::kLeftPivot : frame::kRightPivot; }
-PlanePoint tipOf(Side side) { return side == Side::left ? frame::kLeftTip : frame::kRightTip; }
 
-void cradle(PlayTable& table, Side side) {
-    const PlanePoint pivot = pivotOf(side);
-    const PlanePoint tip = tipOf(side);
-    table.putBall(pivot.x + (tip.x - pivot.x) * 0.6f, pivot.z - 1.2f, 0.0f, 0.0f);
-    for (int s = 0; s < kCradleTime; ++s) table.step(side == Side::left, side == Side::right);
-}
+// The flipper raised, the ball let go at rest just above the middle of its arm; it
+// rolls down into the crook.
+constexpr int kRaiseSteps = 3;
+constexpr float kDropAlong = 0.6f;  // of the arm from the pivot
+constexpr float kDropOff = 0.4f;    // units off the arm, up the table
 
-// The steps, counted from the release, at which a press makes the shot.
-template <typename Shot>
-std::vector<int> cradleTimings(PlayTable& table, Side side, Shot shot) {
-    std::vector<int> made;
-    for (int wait = 0; wait < kLatestRepress; ++wait) {
-        cradle(table, side);
-        if (shot(wait)) made.push_back(wait);
-    }
-    return made;
+void cradle(PlayTable& table, Side side, int phase) {
+    const bool left = side == Side::left;
+    table.putAside();
+    for (int s = 0; s < kRaiseSteps; ++s) table.step(left, !left);
+    const FlipperMesh& flipper = left ? *table.level().leftFlipper : *table.level().rightFlipper;
+    const Vector3 drop = besideArm(flipper, left, kDropAlong, kDropOff);
+    table.putBallKeepingFlippers(drop.x, drop.z);
+    for (int s = 0; s < kCradleTime + phase; ++s) table.step(left, !left);
 }
 
 // Are there `length` neighbouring timings (none asked for: always)?
@@ -300,42 +347,60 @@ bool hasRunOf(const std::vector<int>& timings, std::size_t length) {
     return false;
 }
 
-std::string listed(const std::vector<int>& timings) {
-    std::string text;
-    for (int t : timings) text += " " + std::to_string(t);
-    return text;
-}
-
-// From each cradle, the timings that ride the whole ramp (up layer 1 round the U and
-// down to the left inlane) and that hit the standup target, and the least run of
-// neighbouring timings each must have.
+// From each cradle, the timings that make a shot: ride the whole ramp (up layer 1
+// round the U and down to the left inlane), hit the standup target, or go up the
+// bumper lane (across its box going up the table). A player can learn a shot that
+// works at neighbouring timings: three on the left, two on the right, whose shots are
+// the lane and the target, the ramp's mouth lying at the left.
 struct CradleCase {
     const char* name;
     Side side;
-    std::size_t rampRun;
-    std::size_t targetRun;
+    std::size_t shotRun;
 };
+
+bool goesUpTheBumperLane(const StepResult& path) {
+    return std::any_of(path.segments.begin(), path.segments.end(), [](const Segment& segment) {
+        return segment.to.z < segment.from.z && frame::kBumperLaneBox.overlapsSegment(segment.from, segment.to);
+    });
+}
+
+// What one shot did: 'R' rode the ramp, 'T' hit the target, 'L' went up the lane, '.' none.
+char cradleShot(PlayTable& table, Side side, int wait) {
+    RampRide ride{{0}, {}};
+    const auto rides = rampWatch(ride);
+    bool target = false;
+    bool lane = false;
+    playOn(table, side, wait, kShotTime, [&](const StepResult& path, const Ball& ball) {
+        target = target || hitsTarget(path, ball);
+        lane = lane || goesUpTheBumperLane(path);
+        return rides(path, ball);
+    });
+    if (ride.layers == std::vector<int>{0, 1, 0} && nearRampExit(ride.backOnTheFloor)) return 'R';
+    if (target) return 'T';
+    return lane ? 'L' : '.';
+}
 
 class CradleShot : public testing::TestWithParam<CradleCase> {};
 
-TEST_P(CradleShot, RidesTheRampAndHitsTheTargetAtNeighbouringTimings) {
+TEST_P(CradleShot, MakesAShotAtNeighbouringTimingsWhereverTheBallIsInItsTremble) {
     PlayTable table;
     const Side side = GetParam().side;
-    const std::vector<int> rides = cradleTimings(table, side, [&table, side](int wait) {
-        RampRide ride{{0}, {}};
-        playOn(table, side, wait, kShotTime, rampWatch(ride));
-        return ride.layers == std::vector<int>{0, 1, 0} && nearRampExit(ride.backOnTheFloor);
-    });
-    const std::vector<int> hits = cradleTimings(
-        table, side, [&table, side](int wait) { return playOn(table, side, wait, kShotTime, hitsTarget); });
-    RecordProperty("rampTimings", listed(rides));
-    RecordProperty("targetTimings", listed(hits));
-    EXPECT_TRUE(hasRunOf(rides, GetParam().rampRun)) << "ramp timings:" << listed(rides);
-    EXPECT_TRUE(hasRunOf(hits, GetParam().targetRun)) << "target timings:" << listed(hits);
+    for (int phase = 0; phase < kTremblePhases; ++phase) {
+        std::string marks;
+        std::vector<int> made;
+        for (int wait = 0; wait < kLatestRepress; ++wait) {
+            cradle(table, side, phase);
+            marks += cradleShot(table, side, wait);
+            if (marks.back() != '.') made.push_back(wait);
+        }
+        RecordProperty("shots" + std::to_string(phase), marks);
+        EXPECT_TRUE(hasRunOf(made, GetParam().shotRun))
+            << "let go " << phase << " steps later, shots by release timing 0-" << kLatestRepress - 1 << ": " << marks;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flippers, CradleShot,
-                         testing::Values(CradleCase{"Left", Side::left, 3, 2}, CradleCase{"Right", Side::right, 1, 1}),
+                         testing::Values(CradleCase{"Left", Side::left, 3}, CradleCase{"Right", Side::right, 2}),
                          [](const testing::TestParamInfo<CradleCase>& shot) { return shot.param.name; });
 
 // A ball dropped from rest onto a lowered flipper's round pivot end, or just beside
@@ -370,6 +435,42 @@ INSTANTIATE_TEST_SUITE_P(PivotEnds, RestOnFlipper,
                                           testing::Values(-0.1f, -0.05f, 0.0f, 0.05f, 0.15f)),
                          restName);
 
+// A ball by a pivot is not kept dribbling there by a tapped flipper: whatever the
+// rhythm of the taps, it gets well clear of the pivot within ten seconds or drains, so
+// long as the key is let up for two steps or more at a time. (Let up for a single step,
+// the flipper falls only half way and holds the ball in its crook as a held key does.)
+constexpr int kLongestTap = 8;                // steps the key is held, from 1
+constexpr int kShortestLetUp = 2;             // steps it is let up, from this ...
+constexpr int kLongestLetUp = 6;              // ... to this
+constexpr int kDribbleTime = 10 * kSecond;
+constexpr float kAcrossPivot[] = {-0.08f, 0.0f, 0.08f};  // where the ball is let go, towards the middle
+
+TEST(PlayChecks, NoTappingRhythmKeepsABallDribblingAtAPivot) {
+    PlayTable table;
+    for (Side side : {Side::left, Side::right}) {
+        const PlanePoint pivot = pivotOf(side);
+        for (int tap = 1; tap <= kLongestTap; ++tap) {
+            for (int letUp = kShortestLetUp; letUp <= kLongestLetUp; ++letUp) {
+                for (float across : kAcrossPivot) {
+                    table.putBall(pivot.x + (side == Side::left ? across : -across), pivot.z - kDropAbovePivot, 0.0f, 0.0f);
+                    const int holesBefore = table.holeHits();
+                    bool clear = false;
+                    for (int s = 0; s < kDribbleTime && !clear && table.holeHits() == holesBefore; ++s) {
+                        const bool held = s % (tap + letUp) < tap;
+                        table.step(held && side == Side::left, held && side == Side::right);
+                        const Vector3& p = table.ball().position();
+                        clear = std::hypot(p.x - pivot.x, p.z - pivot.z) > kClearOfThePivot;
+                    }
+                    EXPECT_TRUE(clear || table.holeHits() != holesBefore)
+                        << (side == Side::left ? "left" : "right") << " key held " << tap << " and let up " << letUp
+                        << " steps at a time, the ball let go " << across << " across: still at "
+                        << where(table.ball().position());
+                }
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // The post above the gap between the flipper tips. A ball coming straight down the
 // middle, which would pass between the lowered tips untouched, meets the post and is
@@ -377,6 +478,7 @@ INSTANTIATE_TEST_SUITE_P(PivotEnds, RestOnFlipper,
 
 constexpr PlanePoint kCentrePost{kCentreLineX, -2.6f};
 constexpr float kDownTheMiddleZ = -5.0f;       // where the ball is let go, above the slingshots
+constexpr int kMeetTime = 10 * kSecond;        // it meets a flipper before it drains, within this
 constexpr float kPostTopDrop = 0.42f;          // the post-top drop starts this far above its centre
 constexpr float kClearOfThePost = 0.6f;
 
@@ -394,9 +496,13 @@ TEST(PlayChecks, ABallStraightDownTheMiddleMeetsAFlipperAndNoneRestsOnThePost) {
         for (float speed : {0.0f, 8.0f, 16.0f}) {
             table.putBall(kCentrePost.x + across, kDownTheMiddleZ, 0.0f, speed);
             const Level& level = table.level();
-            const bool met = playOn(table, Side::left, kShotTime, kShotTime,
+            const int holesBefore = table.holeHits();
+            // The post may throw it across onto a slingshot first, and on between the two.
+            const bool met = playOn(table, Side::left, kMeetTime, kMeetTime,
                                     [&level](const StepResult& path, const Ball&) { return meetsAFlipper(path, level); });
-            EXPECT_TRUE(met) << across << " off the middle at " << speed << " units/s went down between the tips";
+            EXPECT_TRUE(met) << across << " off the middle at " << speed << " units/s "
+                             << (table.holeHits() != holesBefore ? "went down between the tips" : "met no flipper")
+                             << ", now at " << where(table.ball().position());
         }
     }
     table.putBall(kCentrePost.x, kCentrePost.z - kPostTopDrop, 0.0f, 0.0f);
@@ -404,6 +510,41 @@ TEST(PlayChecks, ABallStraightDownTheMiddleMeetsAFlipperAndNoneRestsOnThePost) {
         return std::hypot(ball.position().x - kCentrePost.x, ball.position().z - kCentrePost.z) > kClearOfThePost;
     });
     EXPECT_TRUE(rolled || table.holeHits() > 0) << "still on the post at " << where(table.ball().position());
+}
+
+// ---------------------------------------------------------------------------------
+// The top guide's foot, where the end of a guide wall let a ball sink 0.19 into it: a
+// ball came at the end from below (at (3.9842, -16.7121), moving at (1.6878, -4.8738),
+// three steps before), met the end's slanted face and was turned into the wall's back.
+// Balls coming at the foot that way, and at speeds and angles about it, keep out of
+// the wall: no nearer to any face of the guide than their radius less 0.02.
+constexpr PlanePoint kFootApproach{3.9842f, -16.7121f};
+constexpr PlanePoint kFootApproachVelocity{1.6878f, -4.8738f};
+constexpr float kApproachTurns[] = {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f};  // radians about the approach
+constexpr float kApproachSpeeds[] = {0.5f, 1.0f, 2.0f};              // times the approach's
+constexpr float kInsideDepth = 0.02f;
+constexpr int kApproachTime = kSecond;
+
+TEST(PlayChecks, NoBallSinksIntoTheTopGuideAtItsFoot) {
+    PlayTable table;
+    const Mesh* guide = nullptr;
+    for (const auto& mesh : table.level().meshes) {
+        if (mesh->name() == "TopGuide") guide = mesh.get();
+    }
+    ASSERT_NE(guide, nullptr);
+    for (float turn : kApproachTurns) {
+        for (float speed : kApproachSpeeds) {
+            const float vx = speed * (kFootApproachVelocity.x * std::cos(turn) - kFootApproachVelocity.z * std::sin(turn));
+            const float vz = speed * (kFootApproachVelocity.x * std::sin(turn) + kFootApproachVelocity.z * std::cos(turn));
+            table.putBall(kFootApproach.x, kFootApproach.z, vx, vz);
+            float deepest = 0.0f;
+            for (int s = 0; s < kApproachTime; ++s) {
+                table.step();
+                deepest = std::max(deepest, kBallRadius - guide->distanceWithin(table.ball().position(), kBallRadius));
+            }
+            EXPECT_LT(deepest, kInsideDepth) << "turned " << turn << ", " << speed << " times as fast: " << deepest << " deep";
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------

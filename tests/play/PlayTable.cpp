@@ -46,6 +46,10 @@ void PlayTable::putAside() {
 
 void PlayTable::putBall(float x, float z, float vx, float vz, int layer) {
     putAside();
+    putBallKeepingFlippers(x, z, vx, vz, layer);
+}
+
+void PlayTable::putBallKeepingFlippers(float x, float z, float vx, float vz, int layer) {
     World& world = table.world();
     world.setBallLayer(layer);
     world.placeBall({x, 0.0f, z});

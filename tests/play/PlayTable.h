@@ -15,8 +15,11 @@ public:
 
     // One game step with the flipper keys held as given; returns the step's path.
     const StepResult& step(bool leftHeld = false, bool rightHeld = false);
-    // Puts the ball at (x, z) on a layer with a velocity in the table's plane.
+    // Puts the ball at (x, z) on a layer with a velocity in the table's plane, the
+    // flippers at rest (see putAside).
     void putBall(float x, float z, float vx, float vz, int layer = 0);
+    // The same, with the flippers left as they stand.
+    void putBallKeepingFlippers(float x, float z, float vx = 0.0f, float vz = 0.0f, int layer = 0);
     // Puts the ball on the launcher's plate until it and both flippers are at rest.
     void putAside();
 

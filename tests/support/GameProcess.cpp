@@ -194,8 +194,11 @@ GameProcess::GameProcess(const std::filesystem::path& folder, const XServer& xSe
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
     std::string program = options.program;
-    char* const arguments[] = {program.data(), nullptr};
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0) pid = -1;
+    std::vector<std::string> words = options.arguments;
+    std::vector<char*> arguments = {program.data()};
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environment.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (pipeEnds[1] >= 0) close(pipeEnds[1]);
 }

@@ -72,6 +72,7 @@ struct GameOptions {
     ErrorStream errorStream = ErrorStream::file;
     std::vector<std::string> environment;   ///< NAME=value entries added to the test's own
     std::vector<std::string> unset;         ///< names removed from it (DISPLAY is always set, unless named here)
+    std::vector<std::string> arguments;     ///< its command line after the program's name
 };
 
 // The game, started in a folder on a display; killed if a test leaves it running.

@@ -1,7 +1,8 @@
 #pragma once
 // Pieces of the ball's path for the rules' tests, as a physics step would report them.
 
-#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "table/StepResult.h"
 
@@ -10,8 +11,19 @@ inline Segment floorPiece(float zFrom, float zTo, int meshIndex = -1) {
     return {{5, 0.261f, zFrom}, {5, 0.261f, zTo}, meshIndex};
 }
 
-inline StepResult pathOf(std::initializer_list<Segment> segments) {
+// The path, with the contact each piece that ends on a mesh reports, answered by it.
+inline StepResult pathOf(std::vector<Segment> segments) {
     StepResult result;
-    result.segments = segments;
+    result.segments = std::move(segments);
+    for (const Segment& piece : result.segments) {
+        if (piece.meshIndex < 0) continue;
+        Contact contact;
+        contact.meshIndex = piece.meshIndex;
+        contact.piece = static_cast<int>(&piece - result.segments.data());
+        contact.endsPiece = true;
+        contact.answered = true;
+        contact.point = piece.to;
+        result.contacts.push_back(contact);
+    }
     return result;
 }

@@ -80,6 +80,7 @@ TEST_F(MeshTest, DrawSetsTheMaterialOrWhite) {
     material.ambient[0] = 0.125f;
     material.diffuse[1] = 0.375f;
     material.specular[2] = 0.625f;
+    material.extraValue1 = 200.0f;  // the shininess, beyond GL's sharpest
     TriangleList coloured;
     coloured.push_back(std::make_unique<Triangle>(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(1, 0, 0)));
     DebugCapture capture;
@@ -91,6 +92,8 @@ TEST_F(MeshTest, DrawSetsTheMaterialOrWhite) {
     EXPECT_EQ(0.375f, value[1]);
     glGetMaterialfv(GL_BACK, GL_SPECULAR, value);
     EXPECT_EQ(0.625f, value[2]);
+    glGetMaterialfv(GL_BACK, GL_SHININESS, value);
+    EXPECT_EQ(128.0f, value[0]);
     EXPECT_TRUE(material.textureTried);
     EXPECT_EQ("", capture.text());  // no texture named: nothing loaded, nothing said
     glGetFloatv(GL_CURRENT_NORMAL, value);

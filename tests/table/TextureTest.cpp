@@ -1,6 +1,7 @@
 #include "table/Texture.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -23,6 +24,7 @@
 #include "table/BmpFile.h"
 #include "table/BmpImage.h"
 #include "table/Material.h"
+#include "table/Mesh.h"
 
 namespace {
 
@@ -306,6 +308,58 @@ TEST_F(TextureTest, MissingFileFailsSilentlyAndNoFileLoadsNothing) {
     EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
     EXPECT_EQ("Attempting to load texture 'nowhere.bmp'... failure.\n", capture.text());
     EXPECT_TRUE(none.textureTried);
+}
+
+// A textured mesh shows its image laid over its box seen from above: the image's left
+// edge on the box's left, its first row (the file's last) at the box's player's end.
+// Seen straight from above, every texel of a 4 x 4 image shows at the middle of its
+// quarter of the box, in its own colour.
+TEST_F(TextureTest, ATexturedMeshShowsEachTexelWhereItsBoxPutsIt) {
+    constexpr int kColumns = 4, kRows = 4;
+    constexpr float kLeft = 2.0f, kRight = 6.0f, kNear = -1.0f, kFar = -9.0f;  // the box, x and z
+    // Pixels over the box: an odd number of them across each texel, so that a pixel's
+    // middle lies on each texel's middle, where the texel shows unblended.
+    constexpr int kPixelsPerTexel = 15;
+    constexpr int kWidth = kColumns * kPixelsPerTexel, kHeight = kRows * kPixelsPerTexel;
+    Material material = materialFor("grid.bmp", bmpFile(kColumns, kRows, 24, kColumns * kRows * 3));
+    TriangleList corners;
+    corners.push_back(std::make_unique<Triangle>(Vector3(kLeft, 0, kNear), Vector3(kLeft, 0, kFar), Vector3(kRight, 0, kFar)));
+    corners.push_back(std::make_unique<Triangle>(Vector3(kLeft, 0, kNear), Vector3(kRight, 0, kFar), Vector3(kRight, 0, kNear)));
+    Mesh floor(std::move(corners), &material, "Floor", 0);
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-2.0, 2.0, -4.0, 4.0, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // From above the box's middle, up the table at the top of the picture.
+    gluLookAt(4.0, 10.0, -5.0, 4.0, 0.0, -5.0, 0.0, 0.0, -1.0);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DebugCapture capture;
+    floor.draw();
+    glFinish();
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "the next mesh draws untextured";
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            // bmpFile's pixels hold the bytes 0, 1, 2, ... as blue, green, red, first row first.
+            const int first = (row * kColumns + column) * 3;
+            const Rgb shown = readPixel(column * kPixelsPerTexel + kPixelsPerTexel / 2, row * kPixelsPerTexel + kPixelsPerTexel / 2);
+            EXPECT_EQ(shown.r, first + 2) << "texel " << column << ", " << row;
+            EXPECT_EQ(shown.g, first + 1) << "texel " << column << ", " << row;
+            EXPECT_EQ(shown.b, first) << "texel " << column << ", " << row;
+        }
+    }
+    EXPECT_EQ(capture.text(), "Attempting to load texture 'grid.bmp'... success!\n");
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
 }
 
 }  // namespace

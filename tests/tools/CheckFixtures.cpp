@@ -111,8 +111,8 @@ BuiltMesh rampMesh(bool shortRamp) {
     return std::move(mesh).finish();
 }
 
-BuiltMesh backwardsWall() {
-    MeshBuilder mesh("pln", "BackwardsWall", kNoMaterial);
+BuiltMesh backwardsWall(const char* name) {
+    MeshBuilder mesh("pln", name, kNoMaterial);
     // Walking to the right, the right side is down the table: the wall faces away from falling balls.
     mesh.wall({{5.0f, -11.0f}, {9.0f, -11.0f}}, 0.0f, kWallTop, WallSides::right);
     return std::move(mesh).finish();
@@ -140,6 +140,21 @@ BuiltMesh armStop() {
     return std::move(mesh).finish();
 }
 
+// A slab falling from the launcher lane's wall to the left, above the flippers, that
+// leaves a ball room to pass only between its end and the left wall; under the pivots'
+// line a guide falls the other way and carries that ball to the middle of the hole.
+constexpr PlanePoint kCloserHigh{kLaneWallX, -4.4f};
+constexpr PlanePoint kCloserLow{1.0f, -3.0f};
+constexpr PlanePoint kCarrierHigh{frame::kLeftX, -2.0f};
+constexpr PlanePoint kCarrierLow{5.2f, -0.6f};
+
+BuiltMesh outlaneOnlyWalls() {
+    MeshBuilder mesh("pln", "OutlaneOnly", kNoMaterial);
+    mesh.slab({kCloserLow, kCloserHigh}, kSlabThickness, 0.0f, kWallTop);
+    mesh.slab({kCarrierHigh, kCarrierLow}, kSlabThickness, 0.0f, kWallTop);
+    return std::move(mesh).finish();
+}
+
 }  // namespace
 
 FixturePlace fixturePlace(FixtureFault fault) {
@@ -154,6 +169,8 @@ FixturePlace fixturePlace(FixtureFault fault) {
         // Where a step that rolled under the arm ends: below it, as far as the drain.
         case FixtureFault::flipperAloft: return {4.5f, 7.5f, -3.9f, kDrainZ, "through a flipper", nullptr};
         case FixtureFault::armStop:  // the flipper probes find it
+        case FixtureFault::leftOutlaneOnly:
+        case FixtureFault::gateFacingAway:
         case FixtureFault::none: break;
     }
     return {0, 0, 0, 0, "", nullptr};
@@ -173,9 +190,11 @@ std::string fixtureTableText(FixtureFault fault) {
     table.meshes.push_back(laneWall());
     table.meshes.push_back(rampLaneWalls());
     table.meshes.push_back(rampMesh(fault == FixtureFault::rampOffLayer));
-    if (fault == FixtureFault::wallFacingAway) table.meshes.push_back(backwardsWall());
+    if (fault == FixtureFault::wallFacingAway) table.meshes.push_back(backwardsWall("BackwardsWall"));
+    if (fault == FixtureFault::gateFacingAway) table.meshes.push_back(backwardsWall("BackwardsGate"));
     if (fault == FixtureFault::trappingLedge) table.meshes.push_back(cup());
     if (fault == FixtureFault::armStop) table.meshes.push_back(armStop());
+    if (fault == FixtureFault::leftOutlaneOnly) table.meshes.push_back(outlaneOnlyWalls());
     MaterialEntry plain;  // the file needs one material; no mesh names it
     plain.name = "Plain";
     plain.diffuse = {0.8f, 0.8f, 0.8f, 1.0f};

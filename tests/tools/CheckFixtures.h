@@ -13,6 +13,9 @@ enum class FixtureFault {
     rampOffLayer,    ///< the ramp stops short of its lane's end: a ball that rides on past it stays on layer 1
     flipperAloft,    ///< the right flipper's bar stands above the ball: balls roll under it, through its arm
     armStop,         ///< a post on the right arm near its tip: a ball rolling down the lowered arm rests against it
+    leftOutlaneOnly,  ///< no fault: a wall closes the flippers off, and every ball leaves play down a lane left
+                      ///< of the left pivot, which a guide then carries to the middle of the hole
+    gateFacingAway,   ///< no fault: the wall of wallFacingAway named as a one-way gate, which balls pass from behind
 };
 
 // The level file's text.

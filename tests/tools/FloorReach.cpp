@@ -22,7 +22,7 @@ int bucketRow(float z) { return std::clamp(static_cast<int>((kHighZ - z) / kBuck
 FloorReach::FloorReach(const TableFile& level, const std::vector<std::array<float, 2>>& starts)
     : buckets(static_cast<std::size_t>(kBucketColumns * kBucketRows)) {
     for (const TableFileMesh& mesh : level.meshes) {
-        if (mesh.kind == "rmp") continue;
+        if (mesh.kind == "rmp" || mesh.isGate()) continue;
         for (std::size_t i = 0; i < mesh.triangles.size(); ++i) triangles.push_back({mesh.corner(i), mesh.normal(i), &mesh});
     }
     constexpr float kBucketReach = 0.5f;

@@ -2,8 +2,8 @@
 // FloorReach: every place on the table that the centre of a ball rolling on the floor
 // can get to from the ball starts, found by filling a fine grid. A grid point is open
 // when the ball centred there, 0.261 above the floor, keeps clear of every triangle
-// that can stop it (everything but the ramp's surface, which the ball passes
-// through). The flippers stand at rest. Owns copies of the triangles.
+// that can stop it (everything but the ramp's surface and the one-way gates, which
+// the ball passes through). The flippers stand at rest. Owns copies of the triangles.
 
 #include <array>
 #include <vector>

@@ -335,7 +335,7 @@ TEST(TableBuilderTest, EveryFaceAFloorBallCanReachFacesIt) {
     int unfaced = 0;
     std::string firstUnfaced;
     for (const TableFileMesh& mesh : table.meshes) {
-        if (mesh.kind == "rmp") continue;  // the ball passes through the ramp's surface
+        if (mesh.kind == "rmp" || mesh.isGate()) continue;  // the ball passes through these from behind
         for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
             const Vector3 normal = mesh.normal(i);
             if (std::fabs(normal.y) > 0.5f) continue;

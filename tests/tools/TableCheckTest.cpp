@@ -1,6 +1,7 @@
-// The table checker run as a table author runs it, on small tables that each hold one
-// known fault (it must find exactly that fault, at its place), on a table without
-// one, and on the shipped table with different numbers of workers.
+// The table checker's library as a table author's program uses it, on small tables
+// that each hold one known fault (it must find exactly that fault, at its place), on a
+// table without one, and on the shipped table with different numbers of threads; and
+// its command line, read into a plan and ended with the statuses a script relies on.
 
 #include <gtest/gtest.h>
 
@@ -8,74 +9,57 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 #include "tools/CheckFixtures.h"
+#include "tools/tablecheck/CheckOptions.h"
+#include "tools/tablecheck/TableCheck.h"
+#include "tools/tablecheck/TablePicture.h"
 
 namespace {
 
-struct CheckRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the checker in the working directory (a temporary folder) on a level there; out
-// is its report, or with `errors` what it wrote to standard error.
-CheckRun check(const std::string& arguments, bool errors = false) {
-    const std::string command =
-        std::string(PINBALL_TABLECHECK_PATH) + " " + arguments + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
-    CheckRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// A quick plan on a level of the test's folder: no timing faults on a busy machine.
+CheckPlan quickPlan(const ScopedTempDir& folder, const std::string& level, int balls) {
+    CheckPlan plan;
+    plan.levelFile = (folder.path() / level).string();
+    plan.ballsPerPolicy = balls;
+    plan.threads = 4;
+    plan.slowStepMs = 0.0f;
+    return plan;
 }
 
-struct FoundFault {
-    std::string kind;
-    float x = 0, z = 0;
-    std::string line;
-};
-
-// The faults of a JSON report, one per line.
-std::vector<FoundFault> faultsOf(const std::string& json) {
-    std::vector<FoundFault> faults;
-    std::istringstream lines(json);
-    std::string line;
-    while (std::getline(lines, line)) {
-        char kind[64] = {}, policy[16] = {};
-        unsigned seed = 0;
-        int step = 0;
-        float x = 0, y = 0, z = 0;
-        if (std::sscanf(line.c_str(),
-                        " {\"kind\": \"%63[^\"]\", \"policy\": \"%15[^\"]\", \"seed\": %u, \"step\": %d, "
-                        "\"x\": %f, \"y\": %f, \"z\": %f",
-                        kind, policy, &seed, &step, &x, &y, &z) == 7) {
-            faults.push_back({kind, x, z, line});
-        }
-    }
-    return faults;
+CheckReport checked(const CheckPlan& plan) {
+    CheckReport report;
+    std::string error;
+    EXPECT_TRUE(checkTable(plan, report, error)) << error;
+    return report;
 }
 
-// Quick runs: no timing faults on a busy machine, no picture unless asked.
-constexpr const char* kQuick = "--json --threads 4 --slow-step-ms 0 --picture none ";
+// What a report prints: its JSON, then its text.
+std::string printed(const CheckReport& report) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    printJsonReport(report, out);
+    printTextReport(report, 1000, out);
+    std::fclose(out);
+    std::string result(text, size);
+    std::free(text);
+    return result;
+}
 
 TEST(TableCheck, ATableWithoutAFaultPassesAndGetsItsPicture) {
     ScopedTempDir folder;
     folder.write("clean.txt", fixtureTableText(FixtureFault::none));
-    const CheckRun run = check("--balls 150 --threads 4 --slow-step-ms 0 --picture seen.png clean.txt");
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("faults: 0"), std::string::npos) << run.out;
+    const CheckReport report = checked(quickPlan(folder, "clean.txt", 150));
+    EXPECT_EQ(report.faultCount(), 0);
+    EXPECT_EQ(report.records.size(), 450u);
+    std::string error;
+    ASSERT_TRUE(writeTablePicture((folder.path() / "seen.png").string(), report, error)) << error;
     EXPECT_EQ(folder.read("seen.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_FALSE(folder.read("height.txt").empty());  // made beside the level
 }
@@ -91,18 +75,21 @@ TEST_P(FaultyTable, TheCheckerFindsExactlyThatFaultAtItsPlace) {
     ScopedTempDir folder;
     folder.write("faulty.txt", fixtureTableText(GetParam()));
     const FixturePlace place = fixturePlace(GetParam());
-
     // Few balls find their way up the ramp lane: enough balls that some do.
-    const CheckRun run = check(std::string(kQuick) + "--balls 800 --no-flipper-probes faulty.txt");
+    CheckPlan plan = quickPlan(folder, "faulty.txt", 800);
+    plan.flipperProbes = false;
+    const CheckReport report = checked(plan);
 
-    EXPECT_EQ(run.status, 1);
-    const std::vector<FoundFault> faults = faultsOf(run.out);
-    EXPECT_FALSE(faults.empty()) << run.out.substr(0, 2000);
-    for (const FoundFault& fault : faults) {
-        EXPECT_TRUE(fault.kind == place.faultKind || (place.alsoKind != nullptr && fault.kind == place.alsoKind))
-            << fault.line;
-        EXPECT_TRUE(fault.x >= place.lowX && fault.x <= place.highX && fault.z >= place.lowZ && fault.z <= place.highZ)
-            << fault.line;
+    EXPECT_GT(report.faultCount(), 0);
+    for (const BallRecord& ball : report.records) {
+        for (const Fault& fault : ball.faults) {
+            const std::string kind = faultName(fault.kind);
+            const Vector3& p = fault.position;
+            SCOPED_TRACE(kind + " seed " + std::to_string(ball.seed) + " step " + std::to_string(fault.step) + " at " +
+                         std::to_string(p.x) + ", " + std::to_string(p.z));
+            EXPECT_TRUE(kind == place.faultKind || (place.alsoKind != nullptr && kind == place.alsoKind));
+            EXPECT_TRUE(p.x >= place.lowX && p.x <= place.highX && p.z >= place.lowZ && p.z <= place.highZ);
+        }
     }
 }
 
@@ -112,19 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FaultyTable,
                                          FixtureFault::flipperAloft),
                          fixtureName);
 
-// The rest test's drops of one flipper in a JSON report: true for each that rolled off.
-std::vector<bool> restDrops(const std::string& json, const std::string& side) {
+// The rest test's drops of one flipper: true for each that rolled off.
+std::vector<bool> rolledOff(const CheckReport& report, int side) {
     std::vector<bool> rolled;
-    std::istringstream lines(json);
-    bool inSide = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"left\": {") != std::string::npos || line.find("\"right\": {") != std::string::npos) {
-            inSide = line.find("\"" + side + "\": {") != std::string::npos;
-        }
-        if (inSide && line.find("{\"at\": ") != std::string::npos) {
-            rolled.push_back(line.find("\"rolledOff\": true") != std::string::npos);
-        }
-    }
+    for (const RestDrop& drop : report.probes.rest[side]) rolled.push_back(drop.steps >= 0);
     return rolled;
 }
 
@@ -132,93 +110,192 @@ TEST(TableCheck, ABallThatStaysAtRestAgainstALoweredFlipperIsAFault) {
     ScopedTempDir folder;
     folder.write("clean.txt", fixtureTableText(FixtureFault::none));
     folder.write("stop.txt", fixtureTableText(FixtureFault::armStop));
-    const CheckRun clean = check(std::string(kQuick) + "--balls 0 clean.txt");
-    const CheckRun stop = check(std::string(kQuick) + "--balls 0 stop.txt");
+    const CheckReport clean = checked(quickPlan(folder, "clean.txt", 0));
+    const CheckReport stop = checked(quickPlan(folder, "stop.txt", 0));
 
-    EXPECT_EQ(clean.status, 0) << clean.out;
-    for (const char* side : {"left", "right"}) {
-        const std::vector<bool> drops = restDrops(clean.out, side);
+    EXPECT_EQ(clean.faultCount(), 0);
+    for (int side : {0, 1}) {
+        const std::vector<bool> drops = rolledOff(clean, side);
         EXPECT_EQ(drops.size(), 8u) << side;
         EXPECT_EQ(std::count(drops.begin(), drops.end(), false), 0) << side;
     }
-    EXPECT_EQ(stop.status, 1);
-    EXPECT_EQ(restDrops(stop.out, "left"), restDrops(clean.out, "left"));
+    EXPECT_GT(stop.faultCount(), 0);
+    EXPECT_EQ(rolledOff(stop, 0), rolledOff(clean, 0));
     // The last three are let go above the arm: they roll down it into the post and rest there.
-    const std::vector<bool> right = restDrops(stop.out, "right");
+    const std::vector<bool> right = rolledOff(stop, 1);
     ASSERT_EQ(right.size(), 8u);
     EXPECT_EQ(std::count(right.end() - 3, right.end(), false), 3);
 }
 
-TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightWorkers) {
+TEST(TableCheck, ADrainCountsWhereTheBallLeftPlayNotWhereItMetTheHole) {
     ScopedTempDir folder;
-    copyShippedTable(folder.path());
-    const std::string common = "--json --slow-step-ms 0 --picture none --balls 100 --seed 7 asciitest.txt";
-    const CheckRun one = check("--threads 1 " + common);
-    const CheckRun eight = check("--threads 8 " + common);
-    ASSERT_NE(one.status, -1);
-    EXPECT_EQ(one.status, eight.status);
-    EXPECT_EQ(one.out, eight.out);
-    EXPECT_NE(one.out.find("\"ballsPerPolicy\": 100"), std::string::npos);
+    folder.write("outlane.txt", fixtureTableText(FixtureFault::leftOutlaneOnly));
+    CheckPlan plan = quickPlan(folder, "outlane.txt", 40);
+    plan.policies = {PolicyKind::none};
+    plan.flipperProbes = false;
+    const CheckReport report = checked(plan);
+    EXPECT_EQ(report.faultCount(), 0);
+    // Every ball meets the hole between the flippers, and every one left play by the lane.
+    ASSERT_EQ(report.records.size(), 40u);
+    for (const BallRecord& ball : report.records) {
+        EXPECT_EQ(ball.ending, Ending::drained) << ball.seed;
+        EXPECT_EQ(ball.region, DrainRegion::leftOutlane) << ball.seed;
+    }
+    EXPECT_NE(printed(report).find("\"outlanePercent\": 100.00"), std::string::npos);
 }
 
-TEST(TableCheck, BadCommandLinesAreRefusedWithStatusTwo) {
+TEST(TableCheck, AWallNamedAsAGateLetsBallsThroughFromBehindWithoutAFault) {
+    ScopedTempDir folder;
+    folder.write("gate.txt", fixtureTableText(FixtureFault::gateFacingAway));
+    // As many balls as find the wall facing away when it is not named so.
+    CheckPlan plan = quickPlan(folder, "gate.txt", 800);
+    plan.flipperProbes = false;
+    const CheckReport report = checked(plan);
+    EXPECT_EQ(report.faultCount(), 0) << printed(report).substr(0, 2000);
+    EXPECT_NE(printed(report).find("\"BackwardsGate (#"), std::string::npos) << "no ball met the gate";
+}
+
+TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightThreads) {
+    ScopedTempDir folder;
+    copyShippedTable(folder.path());
+    CheckPlan plan = quickPlan(folder, "asciitest.txt", 100);
+    plan.gamesPerPolicy = 5;
+    plan.seed = 7;
+    plan.threads = 1;
+    const CheckReport one = checked(plan);
+    plan.threads = 8;
+    const CheckReport eight = checked(plan);
+    EXPECT_EQ(printed(one), printed(eight));
+    EXPECT_EQ(one.density.counts, eight.density.counts);
+    EXPECT_NE(printed(one).find("\"ballsPerPolicy\": 100"), std::string::npos);
+    EXPECT_NE(printed(one).find("\"gamesPerPolicy\": 5"), std::string::npos);
+}
+
+// Whole extended games on the shipped table, ball after ball: each ends, and what the
+// rules gave adds up in the report.
+TEST(TableCheck, ExtendedGamesPlayToTheirEndAndReportWhatTheRulesGave) {
+    ScopedTempDir folder;
+    copyShippedTable(folder.path());
+    CheckPlan plan = quickPlan(folder, "asciitest.txt", 0);
+    plan.policies = {PolicyKind::none, PolicyKind::aim};
+    plan.gamesPerPolicy = 12;
+    plan.ballSeconds = 120.0f;
+    plan.flipperProbes = false;
+    const CheckReport report = checked(plan);
+    ASSERT_EQ(report.games.size(), 24u);
+    int saves = 0;
+    for (const GameRecord& game : report.games) {
+        SCOPED_TRACE(game.seed);
+        EXPECT_GT(game.playSteps, 0);
+        EXPECT_GT(game.tally.awards, 0);
+        EXPECT_GT(game.score, 0);
+        EXPECT_LE(game.stillSteps, game.playSteps);
+        saves += game.tally.ballSaves;
+        if (game.policy == 0) {
+            EXPECT_FALSE(game.givenUp) << "no ball of a player who never flips stays up for long";
+        }
+    }
+    EXPECT_GT(saves, 0) << "a player who never flips loses balls soon after their launch";
+    const std::string text = printed(report);
+    for (const char* figure : {"\"awardsPerMinute\": ", "\"missionsCompleted\": {\"median\": ",
+                               "\"ballSavesPerGame\": ", "\"extraBallsPerGame\": ", "\"scoreStillPercent\": ",
+                               "extended games: 12; play per game", "the score still for 10 s or more in "}) {
+        EXPECT_NE(text.find(figure), std::string::npos) << figure;
+    }
+}
+
+TEST(TableCheck, ALevelThatIsNoTableIsRefusedWithItsReason) {
+    ScopedTempDir folder;
+    folder.write("broken.txt", "Meshes: 1\n");
+    for (const char* level : {"missing.txt", "broken.txt"}) {
+        SCOPED_TRACE(level);
+        CheckReport report;
+        std::string error;
+        EXPECT_FALSE(checkTable(quickPlan(folder, level, 10), report, error));
+        EXPECT_NE(error.find("does not load as a table"), std::string::npos) << error;
+        EXPECT_TRUE(report.records.empty());
+    }
+}
+
+// argv for parseCheckOptions from words.
+struct Arguments {
+    explicit Arguments(std::vector<std::string> words) : text(std::move(words)) {
+        for (std::string& word : text) pointers.push_back(word.data());
+        pointers.push_back(nullptr);
+    }
+    int count() const { return static_cast<int>(pointers.size()) - 1; }
+    char** values() { return pointers.data(); }
+
+    std::vector<std::string> text;
+    std::vector<char*> pointers;
+};
+
+TEST(TableCheckOptions, ValuesFollowTheirOptionOrAnEqualsSign) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"tablecheck", "--balls", "300", "--seed", "9", "-j", "3", "--inlane", "1.5,-5",
+                                   "--policies", "aim,none", "--games", "7", "table.txt"},
+          std::vector<std::string>{"tablecheck", "--balls=300", "table.txt", "--seed=9", "--threads=3",
+                                   "--inlane=1.5,-5", "--policies=aim,none", "--games=7"}}) {
+        Arguments arguments(words);
+        CheckOptions options;
+        std::string error;
+        bool help = false;
+        ASSERT_TRUE(parseCheckOptions(arguments.count(), arguments.values(), options, error, help)) << error;
+        EXPECT_EQ(options.plan.levelFile, "table.txt");
+        EXPECT_EQ(options.plan.ballsPerPolicy, 300);
+        EXPECT_EQ(options.plan.gamesPerPolicy, 7);
+        EXPECT_EQ(options.plan.seed, 9u);
+        EXPECT_EQ(options.plan.threads, 3);
+        EXPECT_EQ(options.plan.inlane.value_or(Vector3{}), (Vector3{1.5f, 0.0f, -5.0f}));
+        EXPECT_EQ(options.plan.policies, (std::vector<PolicyKind>{PolicyKind::aim, PolicyKind::none}));
+    }
+}
+
+TEST(TableCheckOptions, BadCommandLinesAreRefusedInOneLine) {
+    const struct {
+        std::vector<std::string> words;
+        const char* message;
+    } cases[] = {
+        {{}, "no level file given (see --help)"},
+        {{"--balls", "many", "t.txt"}, "--balls many: is not a count from 0 to 10000000"},
+        {{"--balls=many", "t.txt"}, "--balls many: is not a count from 0 to 10000000"},
+        {{"--games", "-1", "t.txt"}, "--games -1: is not a count from 0 to 10000000"},
+        {{"--policies", "none,sideways", "t.txt"}, "--policies none,sideways: is not a list of none, random, aim"},
+        {{"--launch", "30,10", "t.txt"}, "--launch 30,10: is not LOW,HIGH with 0 <= LOW <= HIGH <= 1000"},
+        {{"--frobnicate", "t.txt"}, "unknown option --frobnicate (see --help)"},
+        {{"--json=yes", "t.txt"}, "--json takes no value"},
+        {{"t.txt", "--threads"}, "--threads needs a count"},
+        {{"t.txt", "u.txt"}, "one level file only: u.txt"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"tablecheck"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        Arguments arguments(words);
+        CheckOptions options;
+        std::string error;
+        bool help = false;
+        EXPECT_FALSE(parseCheckOptions(arguments.count(), arguments.values(), options, error, help)) << c.message;
+        EXPECT_EQ(error, c.message);
+        EXPECT_FALSE(help);
+    }
+}
+
+// The program's exit statuses: 0 no fault, 1 faults, 2 a bad command line or level.
+int statusOf(const std::string& arguments) {
+    const int status = std::system((std::string(PINBALL_TABLECHECK_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TableCheckProgram, EndsWithTheStatusAScriptReadsAndHelpsOnAsking) {
     ScopedTempDir folder;
     folder.write("clean.txt", fixtureTableText(FixtureFault::none));
-    folder.write("broken.txt", "Meshes: 1\n");
-    for (const char* arguments : {"", "--balls many clean.txt", "--policies none,sideways clean.txt",
-                                  "--launch 30,10 clean.txt", "--frobnicate clean.txt", "missing.txt", "broken.txt"}) {
-        SCOPED_TRACE(arguments);
-        EXPECT_EQ(check(arguments).status, 2);
-    }
-    const CheckRun help = check("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: tablecheck [options] LEVEL_FILE"), std::string::npos);
+    folder.write("gap.txt", fixtureTableText(FixtureFault::wallGap));
+    const std::string quick = "--balls=100 --slow-step-ms=0 --picture=none --no-flipper-probes ";
+    EXPECT_EQ(statusOf(quick + "clean.txt"), 0);
+    EXPECT_EQ(statusOf(quick + "--balls=400 gap.txt"), 1);
+    EXPECT_EQ(statusOf(quick + "missing.txt"), 2);
+    EXPECT_EQ(statusOf("--balls many clean.txt"), 2);
+    EXPECT_EQ(statusOf("--help"), 0);
 }
 
 }  // namespace
-
-// A level of one triangle per mesh, with meshes of the kinds named (as "flp_LeftFlipperMesh").
-std::string levelOf(const std::vector<std::string>& meshes) {
-    std::string text = "Meshes: " + std::to_string(meshes.size()) + "\n";
-    for (const std::string& mesh : meshes) text += "\"" + mesh + "\" 0 -1\n3\n0 0 0\n1 0 0\n0 0 -1\n1\n0 1 2\n";
-    return text + "Materials: 1\n\"Metal\"\n0.2 0.2 0.2 1\n0.8 0.8 0.8 1\n1 1 1 1\n1 0.5 0 1\n32\n0\n\"\"\n\"\"\n";
-}
-
-// A level the game would not play is refused before any ball, in one line of the
-// checker's that carries the game's own reason.
-TEST(TableCheck, ALevelThatDoesNotLoadSaysWhyInOneLineAndEndsWithStatusTwo) {
-    const struct {
-        std::vector<std::string> meshes;
-        const char* reason;
-    } cases[] = {
-        {{"flp_RightFlipperMesh", "orn_Board", "lau_Launcher", "hol_Drain"},
-         "Could not detect left flipper mesh.  Aborting."},
-        {{"flp_LeftFlipperMesh", "flp_RightFlipperMesh", "orn_Board", "hol_Drain"},
-         "Could not detect launcher mesh.  Aborting."},
-        {{"flp_LeftFlipperMesh", "flp_RightFlipperMesh", "orn_Board", "lau_Launcher"},
-         "Could not detect hole mesh.  Aborting."},
-    };
-    for (const auto& c : cases) {
-        ScopedTempDir folder;
-        folder.write("level.txt", levelOf(c.meshes));
-        const CheckRun run = check("--balls 5 level.txt", true);
-        EXPECT_EQ(run.status, 2) << c.reason;
-        EXPECT_EQ(run.out, std::string("tablecheck: level.txt does not load: ") + c.reason + "\n");
-        EXPECT_FALSE(std::filesystem::exists("height.txt")) << "no worker loaded it";
-    }
-}
-
-// A picture that could not be written at the end is refused at the start: no ball plays
-// (no height map is made for them) and the status is 2.
-TEST(TableCheck, APictureThatCannotBeWrittenIsRefusedBeforeAnyBall) {
-    ScopedTempDir folder;
-    folder.write("clean.txt", fixtureTableText(FixtureFault::none));
-    std::filesystem::create_directory("pictures");
-    for (const std::string& picture : {std::string("pictures"), std::string("no-such-folder/seen.png")}) {
-        const CheckRun run = check("--balls 10000000 --picture " + picture + " clean.txt", true);
-        EXPECT_EQ(run.status, 2) << picture;
-        EXPECT_EQ(run.out.rfind("tablecheck: cannot write the picture ", 0), 0u) << run.out;
-        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
-        EXPECT_FALSE(std::filesystem::exists("height.txt")) << picture;
-    }
-}

@@ -21,6 +21,9 @@ struct TableFileMesh {
     std::array<Vector3, 3> corner(std::size_t i) const;
     // Triangle i's normal as the game takes it: normalise((V2 - V0) x (V1 - V0)).
     Vector3 normal(std::size_t i) const;
+    // A one-way gate (its name ends in "Gate"): it faces one way on purpose, and a ball
+    // passes it from behind.
+    bool isGate() const { return name.ends_with("Gate"); }
 };
 
 struct TableFileMaterial {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "tools/iconbuilder/IconPainter.h"
+#include "app/IconPainter.h"
 #include "tools/shared/WholeFile.h"
 
 namespace {

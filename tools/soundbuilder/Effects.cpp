@@ -11,9 +11,12 @@ using synth::Envelope;
 using synth::Noise;
 using synth::Samples;
 
-// Effects peak a little under full scale; the rolling stays well below them.
-constexpr double kEffectPeak = 0.9;
-constexpr double kRollingPeak = 0.5;
+// Every sound peaks a little under full scale; the game's mix sets how loud each plays.
+constexpr double kPeak = 0.9;
+// But the tilt's buzzer: a held tone has far more energy than the jingles' decaying
+// notes, and at their peak it sounds 6 dB louder than they do (over 400 ms, weighted
+// as loudness meters weigh it). At this peak it is as loud as the game over.
+constexpr double kHeldBuzzerPeak = 0.43;
 // Every effect fades out over its last few milliseconds.
 constexpr double kFadeOutSeconds = 0.01;
 
@@ -181,6 +184,8 @@ Samples effect(SoundEffect which) {
     }
     return {};
 }
+
+double peakOf(SoundEffect which) { return which == SoundEffect::tilt ? kHeldBuzzerPeak : kPeak; }
 }  // namespace
 
 std::vector<BuiltSound> buildSounds() {
@@ -188,14 +193,14 @@ std::vector<BuiltSound> buildSounds() {
     for (const SoundEffectFile& file : kSoundEffectFiles) {
         sounds.push_back({file.fileName, effect(file.effect)});
         synth::fadeOut(sounds.back().samples, kFadeOutSeconds);
-        synth::normalise(sounds.back().samples, kEffectPeak);
+        synth::normalise(sounds.back().samples, peakOf(file.effect));
     }
     // The rolling loop at rising pitches: a slow ball rolls low, a fast one high.
     const Samples rolling = rollingLoop();
     const std::array<double, kRollingFiles.size()> pitches = {0.7, 1.0, 1.45};
     for (std::size_t i = 0; i < kRollingFiles.size(); ++i) {
         sounds.push_back({kRollingFiles[i], synth::repitchLoop(rolling, pitches[i])});
-        synth::normalise(sounds.back().samples, kRollingPeak);
+        synth::normalise(sounds.back().samples, kPeak);
     }
     return sounds;
 }

@@ -1,6 +1,5 @@
 #include "tools/tablebuilder/BitmapWriter.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -48,23 +47,4 @@ std::string encodeBitmap(const RgbImage& image) {
         }
     }
     return out;
-}
-
-RgbImage playfieldTexture() {
-    // 64 pixels square; one diamond of the pattern spans 16 pixels.
-    constexpr int kSize = 64;
-    constexpr int kDiamond = 16;
-    RgbImage image{kSize, kSize, std::vector<std::uint8_t>(static_cast<std::size_t>(kSize * kSize * 3))};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int dx = std::abs(x % kDiamond - kDiamond / 2);
-            const int dy = std::abs(y % kDiamond - kDiamond / 2);
-            const bool onRim = dx + dy == kDiamond / 2 || dx + dy == kDiamond / 2 - 1;
-            const std::size_t at = static_cast<std::size_t>((y * kSize + x) * 3);
-            image.rgb[at] = onRim ? 70 : 20;
-            image.rgb[at + 1] = onRim ? 110 : 45;
-            image.rgb[at + 2] = onRim ? 200 : 110;
-        }
-    }
-    return image;
 }

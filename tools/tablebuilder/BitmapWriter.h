@@ -13,6 +13,3 @@ struct RgbImage {
 
 // The image as the bytes of a BMP file (bottom row first, blue-green-red).
 std::string encodeBitmap(const RgbImage& image);
-
-// The playfield's texture: a deep blue field with a lighter diamond pattern.
-RgbImage playfieldTexture();

@@ -8,6 +8,8 @@
 #include "tools/tablebuilder/RampBuilder.h"
 #include "tools/tablebuilder/Table.h"
 #include "table/TableFrame.h"
+#include "tools/tablebuilder/TableFinishes.h"
+#include "tools/tablebuilder/TableInserts.h"
 
 namespace {
 namespace frame = table_frame;
@@ -47,6 +49,7 @@ enum MaterialNumber : int {
     kBankMaterial,
     kOutlaneMarkMaterial,
     kInlaneMarkMaterial,
+    kGateMaterial,
 };
 constexpr int kNoMaterial = -1;
 
@@ -90,6 +93,7 @@ std::vector<MaterialEntry> tableMaterials() {
         material("TargetBank", {0.55f, 0.25f, 0.75f, 1.0f}, kNoGlow),
         material("OutlaneMarks", {0.95f, 0.15f, 0.15f, 1.0f}, kNoGlow),
         material("InlaneMarks", {0.55f, 0.95f, 0.25f, 1.0f}, kNoGlow),
+        material("Gate", {0.90f, 0.90f, 0.95f, 1.0f}, kNoGlow),
     };
 }
 
@@ -283,11 +287,14 @@ BuiltMesh slingshot(const char* name, bool right) {
 // A post above the gap between the flipper tips. A ball coming straight down the
 // middle, which would pass between the tips untouched, meets it and is turned onto one
 // of the flippers. It stands clear of everything a ball could be held against: the
-// lowered tips are 0.77 away, the raised ones 0.76, so a ball (0.42 across) passes
+// lowered tips are 0.81 away, the raised ones 0.80, so a ball (0.42 across) passes
 // either way, and no side of it faces straight up the table, so a ball landing on its
-// top rolls off. The swinging tips pass 0.10 from it, too close for a ball between.
+// top rolls off. The swinging tips pass 0.14 from it, too close for a ball between.
+// Its size sets how many balls it saves: 0.13 in radius, it saved so many that one
+// aimed ball in twenty was still in play after five minutes; with none, aimed balls
+// lasted a median 17 s.
 constexpr PlanePoint kCentrePost{kCentreLineX, -2.6f};
-constexpr float kCentrePostRadius = 0.13f;
+constexpr float kCentrePostRadius = 0.09f;
 
 BuiltMesh centrePost() {
     MeshBuilder mesh("pln", "CentrePost", kWallMaterial);
@@ -355,6 +362,28 @@ BuiltMesh outerWall() {
     return std::move(mesh).finish();
 }
 
+// The gate at the top of the launcher lane: one face across the lane, facing the top
+// of the table. A face stops the ball only from the side it faces, so a launched ball
+// passes up through it, and one that comes back down the lane from the top meets it
+// and rolls off its lower end into the playfield: it never runs back down to the
+// plunger. It falls from the outer wall to the left, steeply enough that a ball at
+// rest on it rolls off, past the lane wall's top, which stands behind it and out of
+// the reach of a ball rolling along its front. A launch too weak to carry the ball
+// clear of the gate (its centre less than its radius beyond the face) falls back
+// through it, as a ball too weak to lift a gate's flap would. It stands from just
+// above the floor to just under the ball's top: a flap at the height of the ball's
+// centre (0.261).
+constexpr PlanePoint kGateLowEnd{9.6f, -14.78f};
+constexpr PlanePoint kGateHighEnd{frame::kRightX, -15.5f};
+constexpr float kGateBottom = 0.05f;
+constexpr float kGateTop = 0.45f;
+
+BuiltMesh shooterLaneGate() {
+    MeshBuilder mesh("pln", "ShooterLaneGate", kGateMaterial);
+    mesh.wall({kGateLowEnd, kGateHighEnd}, kGateBottom, kGateTop, WallSides::left);
+    return std::move(mesh).finish();
+}
+
 BuiltMesh laneWall() {
     MeshBuilder mesh("pln", "LauncherLaneWall", kWallMaterial);
     mesh.slab({{kLaneWallX, frame::kBottomZ}, {kLaneWallX, kLaneWallTopZ}}, kWallThickness, 0.0f, kWallHeight);
@@ -363,48 +392,51 @@ BuiltMesh laneWall() {
     // meet that ball from below at full speed.
     const float postReach = kPostRadius * std::cos(kPostFirstCorner);  // its corners nearest +x
     post(mesh, {kLaneWallX + kWallThickness / 2.0f - postReach, kLaneWallTopZ}, kWallHeight);
+    // The gate's lower end stands free: a ball coming at it from the side meets this
+    // post, not the end of a face that would let it slide along the face's front. The
+    // post stands behind the face, its front side flush with it, so that a ball rolling
+    // down the face rolls on over the post's rounded end instead of resting against it.
+    const PlanePoint behindTheGate = leftOf(directionBetween(kGateHighEnd, kGateLowEnd));
+    post(mesh, offsetBy(kGateLowEnd, behindTheGate, kPostRadius), kGateTop);
     return std::move(mesh).finish();
 }
 
-// Guards over the outlanes: a short wall falling from the outer wall towards the
-// divider's top turns a ball that runs down along the outer wall away from it; the gap
-// between the guard's foot and the divider's top still lets a ball into the outlane.
-// On the left the ramp's return leg closes the inlane from above, so the channel
-// between it and the outer wall leads to the outlane alone (the guide over the channel,
-// see leftGuideTop, keeps balls out of it). On the right the guard hangs from the
-// launcher lane's wall under the lower bank, whose front turns a ball away from the
-// outlane above it. Its foot stands 0.44 clear of the divider's top, just wider than a
-// ball (0.42), so no ball can rest between the two, and almost straight above it, so
-// the way into the outlane between them runs across the table: a ball coming down
-// from the banks or the middle meets the divider's top or the guard instead. With the
-// foot further out (0.58 clear, the gap facing down and to the right) the right outlane
-// took six times the left's drains once the left channel was closed.
-constexpr PlanePoint kLeftGuardTop{frame::kLeftX, -8.6f};
-constexpr PlanePoint kLeftGuardFoot{0.6f, -7.6f};
-constexpr PlanePoint kRightGuardFoot{9.336f, -7.371f};
+// The outlanes' danger. On the left the ramp's return leg closes the inlane from
+// above, so the channel between it and the outer wall leads to the outlane alone: a
+// ball falling across the upper left past the ramp's U (see the guides at the top)
+// goes down it. On the right a guard hangs from the launcher lane's wall under the
+// lower bank, whose front throws balls that come across the table down to the right;
+// the gap between the guard's foot and the divider's top lets some of them into the
+// outlane. Where the foot stands sets the right outlane's share: 0.44 clear of the
+// divider's top (just a ball's width, the gap facing across the table) it took next to
+// none; with no guard, twice the left's; here the two take about the same.
+constexpr PlanePoint kRightGuardFoot{9.47f, -7.45f};
 
-
-// A guide hanging from the top wall at 45 degrees: a launched ball that comes round
-// the top-right arc and runs left along the top meets it and is turned down into the
-// pop bumpers, instead of running on round the top-left arc and down the left side.
+// The top guide, one wall bent once, hanging from the top wall. Its upper part falls at
+// 45 degrees: a launched ball that comes round the top-right arc and runs left along
+// the top meets it and is turned down into the pop bumpers, instead of running on round
+// the top-left arc and down the left channel to the outlane. Its lower part, right of
+// the ramp's U and steeper, takes a launch too weak to reach the upper part, which falls
+// off the top-right arc across the top towards the upper left, and turns it down past
+// the bumpers towards the ramp's mouth. The two parts meet in one bend: two walls whose
+// ends stood close left a ball room to wedge between them and sink into one.
 constexpr PlanePoint kTopGuideTop{6.3f, frame::kTopZ};
-constexpr PlanePoint kTopGuideFoot{4.7f, frame::kTopZ + 1.6f};
-
-// A second guide, right of the ramp's U: a launch too weak to reach the top guide
-// falls off the top-right arc and across the top towards the upper left; this guide
-// turns it down past the bumpers towards the ramp's mouth instead of into the left
-// gutter, which leads to the left outlane.
-constexpr PlanePoint kUpperGuideFoot{3.95f, -17.2f};
-constexpr PlanePoint kUpperGuideTop{4.55f, -18.4f};
+constexpr PlanePoint kTopGuideBend{4.7f, frame::kTopZ + 1.6f};
+constexpr PlanePoint kTopGuideFoot{3.95f, -17.2f};
 
 // ---------------------------------------------------------------------------------
 // Pop bumpers: three cylinders in a triangle in the upper middle, clear of the ramp.
 
 constexpr float kBumperRadius = 0.45f;
+// The first corner a quarter of a side round from +x, so that no side and no corner
+// faces straight up or down the table: a ball falling straight onto a bumper whose
+// top faced the top wall squarely would be kicked straight up, fall back from the wall
+// onto the same spot and be kicked again for ever.
+constexpr float kBumperFirstCorner = 2.0f * kPi / kBumperSides / 4.0f;
 
 BuiltMesh popBumper(const char* name, const PlanePoint& centre) {
     MeshBuilder mesh("bmp", name, kPopBumperMaterial);
-    mesh.prism(roundOutline(centre, kBumperRadius, kBumperSides), 0.0f, kBumperHeight, false);
+    mesh.prism(roundOutline(centre, kBumperRadius, kBumperSides, kBumperFirstCorner), 0.0f, kBumperHeight, false);
     return std::move(mesh).finish();
 }
 
@@ -466,11 +498,8 @@ BuiltMesh targetBankWalls() {
 
 BuiltMesh outlaneGuards() {
     MeshBuilder mesh("pln", "OutlaneGuards", kGuideMaterial);
-    mesh.slab({kLeftGuardTop, kLeftGuardFoot}, kWallThickness, 0.0f, kGuideHeight);
     mesh.slab({kRightGuardFoot, {kLaneWallX - kWallThickness / 2.0f, kLowerBank.foot.z}}, kWallThickness, 0.0f, kGuideHeight);
-    // The right foot stands free in the lane, where a ball coming across meets the
-    // slab's end. The left one has none: it stands 0.47 from the ramp's rail, and a post
-    // there would leave a ball no more than its own width to pass.
+    // The foot stands free in the lane, where a ball coming across meets the slab's end.
     post(mesh, kRightGuardFoot, kGuideHeight);
     return std::move(mesh).finish();
 }
@@ -599,37 +628,35 @@ BuiltMesh rampRails() {
         post(mesh, {kRampReturnLegX + side, kRampEndZ}, kRampEndHeight + kRailHeight);
     }
     post(mesh, kRampTurnCentre, kWallHeight, kRampTurnPostRadius);
+    // The top of the U's outer rail, whose top corner faces straight up the table: a
+    // ball falling onto it from the upper left would balance there. The post turns it
+    // off to one side: down the channel on the left, or down past the up-leg.
+    post(mesh, onCircle(kRampTurnCentre, kRampTurnRadius + kRampUpLegHalfWidth, kPi / 2.0f), kWallHeight);
     return std::move(mesh).finish();
-}
-
-// A guide over the channel between the outer wall and the ramp's return leg, which
-// leads only to the left outlane. A ball falling across the upper left, most of all a
-// launch that comes off the top too slowly to go round, used to drop down the left of
-// the U into that channel and drain without meeting a flipper. The guide falls from
-// the top-left arc at 25 degrees onto the U's outer rail just right of its top, where
-// the rail falls away more gently (15 degrees), so a ball runs off the guide onto the
-// rail and down the ramp's right side instead of resting where the two meet. Under it
-// the channel is closed from above.
-constexpr float kLeftGuideSlope = radians(25.0f);
-constexpr float kLeftGuideFootAngle = radians(75.0f);  // on the U's outer rail, from +x towards the top
-
-// Where the guide meets the top-left arc: the line up to the left from the foot, taken
-// to the arc's circle.
-PlanePoint leftGuideTop(const PlanePoint& foot) {
-    const PlanePoint up{-std::cos(kLeftGuideSlope), -std::sin(kLeftGuideSlope)};
-    const PlanePoint centre{frame::kLeftX + kTopArcRadius, frame::kTopZ + kTopArcRadius};
-    const float bx = foot.x - centre.x, bz = foot.z - centre.z;
-    const float half = bx * up.x + bz * up.z;
-    const float reach = -half + std::sqrt(half * half - (bx * bx + bz * bz - kTopArcRadius * kTopArcRadius));
-    return offsetBy(foot, up, reach);
 }
 
 BuiltMesh topGuide() {
     MeshBuilder mesh("pln", "TopGuide", kGuideMaterial);
-    mesh.slab({kTopGuideFoot, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
-    mesh.slab({kUpperGuideFoot, kUpperGuideTop}, kWallThickness, 0.0f, kGuideHeight);
-    const PlanePoint foot = onCircle(kRampTurnCentre, kRampTurnRadius + kRampUpLegHalfWidth, kLeftGuideFootAngle);
-    mesh.slab({leftGuideTop(foot), foot}, kWallThickness, 0.0f, kGuideHeight);
+    mesh.slab({kTopGuideFoot, kTopGuideBend, kTopGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    post(mesh, kTopGuideFoot, kGuideHeight);
+    return std::move(mesh).finish();
+}
+
+// ---------------------------------------------------------------------------------
+// The bumper lane: the right flipper's shot from its crook goes up and to the left,
+// between the ramp's up-leg and this guide, and on into the pop bumpers. The up-leg's
+// right rail is the lane's left side; the guide, its right side, runs up the line of
+// those shots (6 degrees left of straight up) from where the left flipper's shots to
+// the target banks have passed it, up to the box the game tests for the shot
+// (TableFrame.h), which spans the lane's top.
+constexpr PlanePoint kBumperLaneGuideFoot{6.1f, -10.0f};
+constexpr PlanePoint kBumperLaneGuideTop{5.72f, -12.6f};
+
+BuiltMesh bumperLaneGuide() {
+    MeshBuilder mesh("pln", "BumperLaneGuide", kGuideMaterial);
+    mesh.slab({kBumperLaneGuideFoot, kBumperLaneGuideTop}, kWallThickness, 0.0f, kGuideHeight);
+    post(mesh, kBumperLaneGuideFoot, kGuideHeight);
+    post(mesh, kBumperLaneGuideTop, kGuideHeight);
     return std::move(mesh).finish();
 }
 
@@ -702,5 +729,9 @@ Table buildTable() {
     table.meshes.push_back(laneMarks("OutlaneMarks", kOutlaneMarkMaterial, kOutlaneArrowTip, {0.0f, 1.0f}));
     table.meshes.push_back(laneMarks("InlaneMarks", kInlaneMarkMaterial, kInlaneArrowTip, {std::cos(kGuideSlope), std::sin(kGuideSlope)}));
     table.meshes.push_back(centrePost());
+    table.meshes.push_back(shooterLaneGate());
+    table.meshes.push_back(bumperLaneGuide());
+    giveFinishes(table);
+    addInserts(table);
     return table;
 }

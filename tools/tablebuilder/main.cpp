@@ -9,6 +9,7 @@
 
 #include "tools/tablebuilder/BitmapWriter.h"
 #include "tools/tablebuilder/LevelFileWriter.h"
+#include "tools/tablebuilder/PlayfieldPainter.h"
 #include "tools/tablebuilder/Table.h"
 #include "tools/shared/WholeFile.h"
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     try {
         const Table table = buildTable();
         const bool written = writeWholeFile(kTool, folder / kLevelFile, levelFileText(table)) &&
-                             writeWholeFile(kTool, folder / kPlayfieldTextureFile, encodeBitmap(playfieldTexture()));
+                             writeWholeFile(kTool, folder / kPlayfieldTextureFile, encodeBitmap(paintPlayfield(table)));
         return written ? 0 : 1;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tablebuilder: %s\n", failure.what());

@@ -1,6 +1,6 @@
 #pragma once
-// What one checked ball did, as a worker sends it to the report: one text line, the
-// same on every machine for the same seed (floats are written so they read back exactly).
+// What one checked ball did, as the thread that played it hands it to the report: the
+// same on every machine and every thread for the same seed.
 
 #include <cstdint>
 #include <string>
@@ -32,8 +32,10 @@ struct Fault {
 enum class Ending { drained, stuck, timedOut, broken };
 const char* endingName(Ending ending);
 
-enum class DrainRegion { leftOutlane, underLeftArm, betweenTips, underRightArm, rightOutlane };
-inline constexpr int kDrainRegions = 5;
+// Where a drained ball left play: across the line of the flipper pivots, outside the
+// left pivot, between the two, or outside the right one (see DrainLine).
+enum class DrainRegion { leftOutlane, centre, rightOutlane };
+inline constexpr int kDrainRegions = 3;
 const char* regionName(DrainRegion region);
 
 struct BallRecord {
@@ -42,20 +44,18 @@ struct BallRecord {
     std::uint32_t seed = 0;
     int lifeSteps = 0;  ///< from the first launch to the end
     Ending ending = Ending::drained;
-    DrainRegion region = DrainRegion::betweenTips;
-    Vector3 drainPoint;  ///< where it crossed below the flippers (drained balls)
+    DrainRegion region = DrainRegion::centre;
+    Vector3 drainPoint;  ///< where it last crossed the pivots' line on its way down (drained balls)
     int points = 0;
     int missions = 0;
     int layerOneEntries = 0;
     int rampRides = 0;              ///< entries that came back to the floor at the ramp's exit
+    int laneShots = 0;              ///< times it went up the bumper lane
     float launchSpeed = 0.0f;       ///< units/s of the last launch (0: never launched)
-    bool flipperReached = false;    ///< ever within a flipper's swept reach (FlipperReach)
+    bool lostEarly = false;         ///< drained soon after its last launch, never within a flipper's reach since
+                                    ///< (FlipperReach): lost before any player could have saved it
     std::vector<int> targetPoints;  ///< per target of the mission
     std::vector<int> targetHits;
     std::vector<int> contacts;  ///< per mesh: pieces of path ended on it
     std::vector<Fault> faults;  ///< the first of each kind
 };
-
-std::string recordLine(const BallRecord& record);
-// False when the line is not one recordLine wrote.
-bool readRecordLine(const std::string& line, BallRecord& record);

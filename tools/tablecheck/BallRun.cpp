@@ -6,24 +6,49 @@
 #include <cmath>
 #include <random>
 
+#include "tools/tablecheck/DrainLine.h"
 #include "tools/tablecheck/FaultProbe.h"
 #include "tools/tablecheck/FlipperReach.h"
 
 namespace {
 
 constexpr float kStillSpeed = 0.01f;  // units/s: a ball slower than this rests
+// A ball that drains this soon after a launch without ever coming within a flipper's
+// reach went straight from the plunger to the drain: no player could have saved it.
+constexpr int kEarlyLossSteps = 3 * TablePlay::kStepsPerSecond;
 
-double cpuMilliseconds() {
+double milliseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-// The line across the table below which a ball has passed the flippers.
-float flipperLineZ(const Level& level) {
-    return std::max({level.leftFlipper->tip().z, level.rightFlipper->tip().z, level.leftFlipper->pivot().z,
-                     level.rightFlipper->pivot().z});
-}
+// How much processor time one step took, as far as the slow-step check needs to know.
+// The thread's processor time is a system call, dearer than a quiet step; the wall
+// clock is not, and a step takes no more processor time than wall-clock time. So the
+// processor time is read at a step's start, and at its end only when the step took
+// longer than the limit by the wall clock; with no limit nothing is read.
+class StepTimer {
+public:
+    explicit StepTimer(float limitMs) : limit(limitMs) {}
+
+    void start() {
+        if (!(limit > 0)) return;
+        processorAtStart = milliseconds(CLOCK_THREAD_CPUTIME_ID);
+        wallAtStart = milliseconds(CLOCK_MONOTONIC);
+    }
+    // Milliseconds: the processor time where it is over the limit, otherwise no more than the limit.
+    double took() const {
+        if (!(limit > 0)) return 0.0;
+        const double wall = milliseconds(CLOCK_MONOTONIC) - wallAtStart;
+        return wall > limit ? milliseconds(CLOCK_THREAD_CPUTIME_ID) - processorAtStart : wall;
+    }
+
+private:
+    double limit;
+    double processorAtStart = 0.0;
+    double wallAtStart = 0.0;
+};
 
 // Keeps the score of the mission's targets, from the hits each step records, and of
 // the mission.
@@ -86,16 +111,8 @@ bool reachedAFlipper(const TablePlay& table, const StepResult& path) {
 
 }  // namespace
 
-DrainRegion drainRegion(const Level& level, float x) {
-    if (x < level.leftFlipper->pivot().x) return DrainRegion::leftOutlane;
-    if (x < level.leftFlipper->tip().x) return DrainRegion::underLeftArm;
-    if (x <= level.rightFlipper->tip().x) return DrainRegion::betweenTips;
-    if (x <= level.rightFlipper->pivot().x) return DrainRegion::underRightArm;
-    return DrainRegion::rightOutlane;
-}
-
-BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPlan& plan, DensityGrid& density,
-                    std::FILE* trace) {
+BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& plan, DensityGrid& density) {
+    std::FILE* trace = check.trace;
     BallRecord record;
     record.policy = plan.policyIndex;
     record.ball = plan.ball;
@@ -104,35 +121,38 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
 
     table.newBall();
     std::mt19937 random(plan.seed);
-    std::uniform_real_distribution<float> launchSpeed(options.launchLow, options.launchHigh);
+    std::uniform_real_distribution<float> launchSpeed(check.launchLow, check.launchHigh);
     Policy policy(plan.policy, table.level(), table.world().tableNormal(), random);
-    FaultProbe probe(table, options.slowStepMs);
+    FaultProbe probe(table, check.slowStepMs);
+    StepTimer timer(check.slowStepMs);
     TargetTally tally(table.game(), record);
-    const float lineZ = flipperLineZ(table.level());
-    const int stepLimit = static_cast<int>(options.ballSeconds * TablePlay::kStepsPerSecond);
+    DrainLine drainLine(table.level());
+    const int stepLimit = static_cast<int>(check.ballSeconds * TablePlay::kStepsPerSecond);
 
     int firstLaunch = -1;
+    int lastLaunch = -1;
+    bool reachedSinceLaunch = false;
+    bool laneBefore = false;
     record.ending = Ending::timedOut;
-    record.drainPoint = table.ball().position();
-    bool crossedLine = false;
     int step = 0;
     for (; step - std::max(firstLaunch, 0) < stepLimit; ++step) {
         const FlipperKeys keys = policy.next(table.world());
         probe.before();
         const int layerBefore = table.ball().layer();
         const Vector3 from = table.ball().position();
-        const double started = cpuMilliseconds();
+        timer.start();
         const StepResult& path = table.step(keys);
-        const double took = cpuMilliseconds() - started;
+        const double took = timer.took();
 
         for (const Contact& contact : path.contacts) {
             if (contact.endsPiece) ++record.contacts[contact.meshIndex];
         }
-        if (!record.flipperReached) record.flipperReached = reachedAFlipper(table, path);
+        if (!reachedSinceLaunch) reachedSinceLaunch = reachedAFlipper(table, path);
         tally.afterStep(table.game(), path);
         if (table.drained()) {
             record.ending = Ending::drained;
-            if (!crossedLine) record.drainPoint = from;
+            record.drainPoint = drainLine.lastCrossing(from);
+            record.lostEarly = lastLaunch >= 0 && step - lastLaunch <= kEarlyLossSteps && !reachedSinceLaunch;
             break;
         }
         if (trace != nullptr) traceStep(trace, plan, step, table, keys, path);
@@ -148,19 +168,19 @@ BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPla
         const int layer = table.ball().layer();
         if (layerBefore == 0 && layer == 1) ++record.layerOneEntries;
         if (table.endedRampRide()) ++record.rampRides;
-        if (from.z < lineZ && p.z >= lineZ && !crossedLine) {
-            crossedLine = true;
-            record.drainPoint = from + ((lineZ - from.z) / (p.z - from.z)) * (p - from);
-        }
-        if (p.z < lineZ) crossedLine = false;  // back up the table: the next crossing counts
+        if (table.madeBumperLane() && !laneBefore) ++record.laneShots;  // one shot may take two steps
+        laneBefore = table.madeBumperLane();
+        drainLine.follow(from, p);
         if (table.touchedLauncher() && length(table.ball().velocity()) < kStillSpeed) {
             record.launchSpeed = launchSpeed(random);
             table.game().launch(record.launchSpeed);
             if (firstLaunch < 0) firstLaunch = step;
+            lastLaunch = step;
+            reachedSinceLaunch = false;
         }
     }
     record.lifeSteps = firstLaunch < 0 ? 0 : step - firstLaunch;
-    record.region = drainRegion(table.level(), record.drainPoint.x);
+    if (record.ending == Ending::drained) record.region = drainLine.regionOf(record.drainPoint);
     record.points = table.game().player().score();
     record.faults = probe.faults();
     return record;

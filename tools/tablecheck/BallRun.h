@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "tools/tablecheck/BallRecord.h"
-#include "tools/tablecheck/CheckOptions.h"
+#include "tools/tablecheck/CheckPlan.h"
 #include "tools/tablecheck/DensityGrid.h"
 #include "tools/tablecheck/TablePlay.h"
 
@@ -17,9 +17,6 @@ struct BallPlan {
     std::uint32_t seed = 0;
 };
 
-// trace: every step on this stream, or null. density: where the ball was, every step.
-BallRecord playBall(TablePlay& table, const CheckOptions& options, const BallPlan& plan, DensityGrid& density,
-                    std::FILE* trace);
-
-// Which way out a drain went, from where the ball passed the flippers' line.
-DrainRegion drainRegion(const Level& level, float x);
+// Every step goes on the check's trace, if it has one. density: where the ball was,
+// every step after its first launch.
+BallRecord playBall(TablePlay& table, const CheckPlan& check, const BallPlan& plan, DensityGrid& density);

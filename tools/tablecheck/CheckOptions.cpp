@@ -1,5 +1,7 @@
 #include "tools/tablecheck/CheckOptions.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -52,15 +54,17 @@ constexpr float kTableReach = 1000.0f;     // units either way for a start point
 
 const char* checkUsage() {
     return "usage: tablecheck [options] LEVEL_FILE\n"
+           "       tablecheck --replay FILE [--trace] LEVEL_FILE\n"
            "Plays seeded balls through the game's physics and rules on the level (its folder holds\n"
            "its textures and height.txt, made there when missing) and reports what they did and every\n"
            "fault found. Exit status: 0 no fault, 1 faults found, 2 bad command line or level.\n"
            "  --balls N           balls per policy (default 2000)\n"
+           "  --games N           whole extended games per policy, ball after ball (default 100)\n"
            "  --policies LIST     comma-separated from none, random, aim (default all three)\n"
            "  --seed S            ball n of a policy plays from seed S + n (default 1)\n"
-           "  --threads N         worker processes (default: one per core)\n"
+           "  --threads N         threads that play the balls (default: one per core)\n"
            "  --launch LOW,HIGH   launch speeds drawn from this range, units/s (default 5,50)\n"
-           "  --ball-seconds S    a ball still in play after S seconds of play is given up (default 120)\n"
+           "  --ball-seconds S    a ball still in play after S seconds of play is given up (default 300)\n"
            "  --slow-step-ms MS   a step taking more CPU time than this is a fault; 0: off (default 1)\n"
            "  --inlane X,Z        where the left inlane roll of the aim map starts; the right one is\n"
            "                      mirrored between the pivots (default: 1.48 left of and 2.77 above\n"
@@ -71,93 +75,163 @@ const char* checkUsage() {
            "  --json              the report as JSON instead of text\n"
            "  --trace             every step of every ball on standard output (to replay a fault:\n"
            "                      --policies P --seed SEED --balls 1 --trace)\n"
-           "  --help              this text\n";
+           "  --replay FILE       play the game's replay in FILE on the level instead, and print its\n"
+           "                      final score, balls, frames and whether its state hash is the\n"
+           "                      recorded one (exit status 0 it is, 1 it is not, 2 a bad file)\n"
+           "  --help              this text\n"
+           "An option's value follows it or an = sign: --balls 300 or --balls=300.\n";
 }
+
+namespace {
+
+// Every option: its long name, its short one (0: none), and what it takes.
+enum OptionCode {
+    kHelp = 'h', kThreads = 'j',
+    kBalls = 256, kGames, kPolicies, kSeed, kLaunch, kBallSeconds, kSlowStepMs, kInlane, kPicture, kNoFlipperProbes,
+    kFaultsShown, kJson, kTrace, kReplay,
+};
+const option kLongOptions[] = {
+    {"balls", required_argument, nullptr, kBalls},
+    {"games", required_argument, nullptr, kGames},
+    {"policies", required_argument, nullptr, kPolicies},
+    {"seed", required_argument, nullptr, kSeed},
+    {"threads", required_argument, nullptr, kThreads},
+    {"launch", required_argument, nullptr, kLaunch},
+    {"ball-seconds", required_argument, nullptr, kBallSeconds},
+    {"slow-step-ms", required_argument, nullptr, kSlowStepMs},
+    {"inlane", required_argument, nullptr, kInlane},
+    {"picture", required_argument, nullptr, kPicture},
+    {"no-flipper-probes", no_argument, nullptr, kNoFlipperProbes},
+    {"faults-shown", required_argument, nullptr, kFaultsShown},
+    {"json", no_argument, nullptr, kJson},
+    {"trace", no_argument, nullptr, kTrace},
+    {"replay", required_argument, nullptr, kReplay},
+    {"help", no_argument, nullptr, kHelp},
+    {nullptr, 0, nullptr, 0},
+};
+// The leading ':' makes a missing value its own answer; no letters but -h and -j.
+constexpr const char* kShortOptions = ":hj:";
+
+// Takes one option's value into the options; empty, or what is wrong with the value.
+std::string takeOption(int code, const char* value, CheckOptions& options) {
+    long number = 0;
+    switch (code) {
+    case kJson: options.json = true; return {};
+    case kTrace: options.trace = true; return {};
+    case kNoFlipperProbes: options.plan.flipperProbes = false; return {};
+    case kBalls:
+        if (!parseInt(value, 0, kMostBalls, number)) return "is not a count from 0 to 10000000";
+        options.plan.ballsPerPolicy = static_cast<int>(number);
+        return {};
+    case kGames:
+        if (!parseInt(value, 0, kMostBalls, number)) return "is not a count from 0 to 10000000";
+        options.plan.gamesPerPolicy = static_cast<int>(number);
+        return {};
+    case kThreads:
+        if (!parseInt(value, 1, kMostWorkers, number)) return "is not a count from 1 to 1024";
+        options.plan.threads = static_cast<int>(number);
+        return {};
+    case kSeed:
+        if (!parseInt(value, 0, 4294967295L, number)) return "is not a number from 0 to 4294967295";
+        options.plan.seed = static_cast<std::uint32_t>(number);
+        return {};
+    case kPolicies:
+        if (!parsePolicies(value, options.plan.policies)) return "is not a list of none, random, aim";
+        return {};
+    case kLaunch:
+        if (!parsePair(value, 0.0f, kFastestLaunch, options.plan.launchLow, options.plan.launchHigh) ||
+            options.plan.launchLow > options.plan.launchHigh) {
+            return "is not LOW,HIGH with 0 <= LOW <= HIGH <= 1000";
+        }
+        return {};
+    case kBallSeconds:
+        if (!parseFloat(value, 1.0f, kLongestBall, options.plan.ballSeconds)) return "is not from 1 to 3600";
+        return {};
+    case kSlowStepMs:
+        if (!parseFloat(value, 0.0f, 1000.0f, options.plan.slowStepMs)) return "is not from 0 to 1000";
+        return {};
+    case kInlane: {
+        float x = 0.0f, z = 0.0f;
+        if (!parsePair(value, -kTableReach, kTableReach, x, z)) return "is not X,Z";
+        options.plan.inlane = Vector3{x, 0.0f, z};
+        return {};
+    }
+    case kPicture: options.picture = std::strcmp(value, "none") == 0 ? "" : value; return {};
+    case kFaultsShown:
+        if (!parseInt(value, 0, kMostBalls, number)) return "is not a count";
+        options.faultsShown = static_cast<int>(number);
+        return {};
+    case kReplay: options.replayFile = value; return {};
+    }
+    return "is not an option";
+}
+
+// What a value-taking option needs, for the message when it has none.
+const char* valueNeeded(int code) {
+    switch (code) {
+    case kBalls:
+    case kGames:
+    case kThreads:
+    case kFaultsShown: return "a count";
+    case kSeed: return "a number";
+    case kPolicies: return "a list";
+    case kLaunch: return "LOW,HIGH";
+    case kBallSeconds: return "seconds";
+    case kSlowStepMs: return "milliseconds";
+    case kInlane: return "X,Z";
+    case kPicture:
+    case kReplay: return "a file name";
+    }
+    return "a value";
+}
+
+// An option's long name, "--balls".
+std::string nameOf(int code) {
+    for (const option& known : kLongOptions) {
+        if (known.val == code && known.name != nullptr) return std::string("--") + known.name;
+    }
+    return "?";
+}
+
+}  // namespace
 
 bool parseCheckOptions(int argc, char** argv, CheckOptions& options, std::string& error, bool& helpAsked) {
     helpAsked = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto takes = [&](const char* what) {
-            if (value == nullptr) error = option + " needs " + what;
-            return value != nullptr;
-        };
-        auto bad = [&](const char* what) {
-            error = option + " " + value + ": " + what;
-            return false;
-        };
-        long number = 0;
-        if (option == "--help" || option == "-h") {
+    opterr = 0;  // the messages are ours, one line each
+    optind = 0;  // a fresh scan, also when called again
+    for (;;) {
+        const int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+        if (code == -1) break;
+        if (code == kHelp) {
             helpAsked = true;
             return false;
-        } else if (option == "--json") {
-            options.json = true;
-        } else if (option == "--trace") {
-            options.trace = true;
-        } else if (option == "--no-flipper-probes") {
-            options.flipperProbes = false;
-        } else if (option == "--balls") {
-            if (!takes("a count")) return false;
-            if (!parseInt(value, 0, kMostBalls, number)) return bad("is not a count from 0 to 10000000");
-            options.ballsPerPolicy = static_cast<int>(number);
-            ++i;
-        } else if (option == "--threads" || option == "-j") {
-            if (!takes("a count")) return false;
-            if (!parseInt(value, 1, kMostWorkers, number)) return bad("is not a count from 1 to 1024");
-            options.workers = static_cast<int>(number);
-            ++i;
-        } else if (option == "--seed") {
-            if (!takes("a number")) return false;
-            if (!parseInt(value, 0, 4294967295L, number)) return bad("is not a number from 0 to 4294967295");
-            options.seed = static_cast<std::uint32_t>(number);
-            ++i;
-        } else if (option == "--policies") {
-            if (!takes("a list")) return false;
-            if (!parsePolicies(value, options.policies)) return bad("is not a list of none, random, aim");
-            ++i;
-        } else if (option == "--launch") {
-            if (!takes("LOW,HIGH")) return false;
-            if (!parsePair(value, 0.0f, kFastestLaunch, options.launchLow, options.launchHigh) ||
-                options.launchLow > options.launchHigh) {
-                return bad("is not LOW,HIGH with 0 <= LOW <= HIGH <= 1000");
-            }
-            ++i;
-        } else if (option == "--ball-seconds") {
-            if (!takes("seconds")) return false;
-            if (!parseFloat(value, 1.0f, kLongestBall, options.ballSeconds)) return bad("is not from 1 to 3600");
-            ++i;
-        } else if (option == "--slow-step-ms") {
-            if (!takes("milliseconds")) return false;
-            if (!parseFloat(value, 0.0f, 1000.0f, options.slowStepMs)) return bad("is not from 0 to 1000");
-            ++i;
-        } else if (option == "--inlane") {
-            if (!takes("X,Z")) return false;
-            if (!parsePair(value, -kTableReach, kTableReach, options.inlaneX, options.inlaneZ)) {
-                return bad("is not X,Z");
-            }
-            options.inlaneGiven = true;
-            ++i;
-        } else if (option == "--picture") {
-            if (!takes("a file name")) return false;
-            options.picture = std::strcmp(value, "none") == 0 ? "" : value;
-            ++i;
-        } else if (option == "--faults-shown") {
-            if (!takes("a count")) return false;
-            if (!parseInt(value, 0, kMostBalls, number)) return bad("is not a count");
-            options.faultsShown = static_cast<int>(number);
-            ++i;
-        } else if (!option.empty() && option[0] == '-') {
-            error = "unknown option " + option + " (see --help)";
+        }
+        if (code == '?') {
+            // A known option that takes no value was given one; anything else is unknown.
+            const std::string written = argv[optind - 1];
+            error = optopt != 0 && optopt != '?' && nameOf(optopt) != "?"
+                        ? nameOf(optopt) + " takes no value"
+                        : "unknown option " + written.substr(0, written.find('=')) + " (see --help)";
             return false;
-        } else if (options.levelFile.empty()) {
-            options.levelFile = option;
-        } else {
-            error = "one level file only: " + option;
+        }
+        if (code == ':') {
+            error = nameOf(optopt) + " needs " + valueNeeded(optopt);
+            return false;
+        }
+        const std::string problem = takeOption(code, optarg, options);
+        if (!problem.empty()) {
+            error = nameOf(code) + " " + (optarg != nullptr ? optarg : "") + ": " + problem;
             return false;
         }
     }
-    if (options.levelFile.empty()) {
+    for (int i = optind; i < argc; ++i) {
+        if (!options.plan.levelFile.empty()) {
+            error = std::string("one level file only: ") + argv[i];
+            return false;
+        }
+        options.plan.levelFile = argv[i];
+    }
+    if (options.plan.levelFile.empty()) {
         error = "no level file given (see --help)";
         return false;
     }

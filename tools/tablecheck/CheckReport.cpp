@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+
+#include "tools/tablecheck/GameReport.h"
+#include "tools/tablecheck/ReportFigures.h"
 
 namespace {
 
-constexpr double kStepSeconds = 1.0 / 30.0;
+using report_figures::percent;
+using report_figures::quantile;
+using report_figures::seconds;
+
 // Launch-speed bands (units/s) for the balls lost before a flipper could touch them:
 // 5 wide from 20 up to the strongest launch; weaker launches mostly roll back.
 constexpr float kBandLow = 20.0f;
 constexpr float kBandWidth = 5.0f;
+constexpr int kLaunchBands = 6;
 
 // The band of a launch speed, or -1 below the first.
 int launchBand(float speed) {
@@ -20,38 +26,72 @@ int launchBand(float speed) {
 
 double bandLow(int band) { return kBandLow + static_cast<float>(band) * kBandWidth; }
 
-double percent(int part, int whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; }
+// What the balls of one policy add up to.
+struct PolicySummary {
+    int balls = 0;
+    std::array<int, 4> endings{};
+    std::array<int, kDrainRegions> drains{};
+    std::vector<int> lives;   // steps, sorted
+    std::vector<int> points;  // sorted
+    long long pointsTotal = 0;
+    std::vector<long long> targetPoints, targetHits, contacts;
+    int missions = 0, layerOneEntries = 0, rampRides = 0, laneShots = 0;
+    std::array<int, kFaultKinds> faultBalls{};
+    std::array<int, kLaunchBands> bandBalls{}, bandLostEarly{};  // by the last launch's speed
+};
 
 void addUp(std::vector<long long>& total, const std::vector<int>& values) {
     if (total.size() < values.size()) total.resize(values.size(), 0);
     for (size_t k = 0; k < values.size(); ++k) total[k] += values[k];
 }
 
-// A policy's tally with a figure for every mesh and target, also those no ball met.
-PolicyTally summaryOf(const CheckReport& report, size_t policy) {
-    PolicyTally s = policy < report.tallies.size() ? report.tallies[policy] : PolicyTally{};
-    s.contacts.resize(std::max(s.contacts.size(), report.meshNames.size()), 0);
-    s.targetPoints.resize(std::max(s.targetPoints.size(), report.targetValues.size()), 0);
-    s.targetHits.resize(std::max(s.targetHits.size(), report.targetValues.size()), 0);
+PolicySummary summarise(const CheckReport& report, int policy) {
+    PolicySummary s;
+    s.contacts.assign(report.meshNames.size(), 0);
+    s.targetPoints.assign(report.targetValues.size(), 0);
+    s.targetHits.assign(report.targetValues.size(), 0);
+    for (const BallRecord& r : report.records) {
+        if (r.policy != policy) continue;
+        ++s.balls;
+        ++s.endings[static_cast<size_t>(r.ending)];
+        if (r.ending == Ending::drained) ++s.drains[static_cast<size_t>(r.region)];
+        s.lives.push_back(r.lifeSteps);
+        s.points.push_back(r.points);
+        s.pointsTotal += r.points;
+        addUp(s.targetPoints, r.targetPoints);
+        addUp(s.targetHits, r.targetHits);
+        addUp(s.contacts, r.contacts);
+        s.missions += r.missions;
+        s.layerOneEntries += r.layerOneEntries;
+        s.rampRides += r.rampRides;
+        s.laneShots += r.laneShots;
+        for (const Fault& f : r.faults) ++s.faultBalls[static_cast<size_t>(f.kind)];
+        const int band = launchBand(r.launchSpeed);
+        if (band < 0) continue;
+        ++s.bandBalls[static_cast<size_t>(band)];
+        if (r.ending == Ending::drained && r.lostEarly) ++s.bandLostEarly[static_cast<size_t>(band)];
+    }
+    std::sort(s.lives.begin(), s.lives.end());
+    std::sort(s.points.begin(), s.points.end());
     return s;
 }
 
-// The value at a fraction of the balls counted by value (nearest rank, as in a sorted
-// list of them); 0 for none.
-int quantile(const std::map<int, long long>& counts, long long balls, double fraction) {
-    if (balls == 0) return 0;
-    const long long rank = static_cast<long long>(fraction * static_cast<double>(balls - 1) + 0.5);
-    long long below = 0;
-    for (const auto& [value, count] : counts) {
-        below += count;
-        if (rank < below) return value;
-    }
-    return counts.rbegin()->first;
+int outlaneDrains(const PolicySummary& s) {
+    return s.drains[static_cast<size_t>(DrainRegion::leftOutlane)] +
+           s.drains[static_cast<size_t>(DrainRegion::rightOutlane)];
 }
 
-int largest(const std::map<int, long long>& counts) { return counts.empty() ? 0 : counts.rbegin()->first; }
+int drainCount(const PolicySummary& s) { return s.endings[static_cast<size_t>(Ending::drained)]; }
 
-double seconds(int steps) { return steps * kStepSeconds; }
+// How many times the busier outlane's drains the other's (0 when either took none).
+double outlaneSideRatio(const PolicySummary& s) {
+    const int left = s.drains[static_cast<size_t>(DrainRegion::leftOutlane)];
+    const int right = s.drains[static_cast<size_t>(DrainRegion::rightOutlane)];
+    if (left == 0 || right == 0) return 0.0;
+    return left > right ? static_cast<double>(left) / right : static_cast<double>(right) / left;
+}
+
+int stillInPlay(const PolicySummary& s) { return s.endings[static_cast<size_t>(Ending::timedOut)]; }
 
 std::string meshLabel(const CheckReport& report, int mesh) {
     if (mesh < 0 || mesh >= static_cast<int>(report.meshNames.size())) return "-";
@@ -85,6 +125,7 @@ char shotMark(const FlipperShot& shot) {
     if (shot.outcome == ShotOutcome::notCradled) return '?';
     if (shot.rampRide) return 'R';
     if (shot.hitTarget) return 'T';
+    if (shot.madeLane) return 'L';
     if (shot.outcome == ShotOutcome::cradledAgain) return 'c';
     if (shot.drained) return shot.outcome == ShotOutcome::struck ? 'd' : '.';
     return shot.highestZ < -10.0f ? '^' : (shot.outcome == ShotOutcome::struck ? 's' : 'r');
@@ -92,12 +133,14 @@ char shotMark(const FlipperShot& shot) {
 
 bool ridesTheRamp(const FlipperShot& shot) { return shot.rampRide; }
 bool hitsTheTarget(const FlipperShot& shot) { return shot.hitTarget; }
+bool makesTheLane(const FlipperShot& shot) { return shot.madeLane; }
+bool makesAShot(const FlipperShot& shot) { return shot.rampRide || shot.hitTarget || shot.madeLane; }
 
 void printShots(std::FILE* out, const char* title, const std::vector<FlipperShot>& shots) {
     std::fprintf(out, "  %-26s ", title);
     for (const FlipperShot& shot : shots) std::fputc(shotMark(shot), out);
-    std::fprintf(out, "  in a row: ramp %d, target %d\n", longestRun(shots, ridesTheRamp),
-                 longestRun(shots, hitsTheTarget));
+    std::fprintf(out, "  in a row: ramp %d, target %d, lane %d, any %d\n", longestRun(shots, ridesTheRamp),
+                 longestRun(shots, hitsTheTarget), longestRun(shots, makesTheLane), longestRun(shots, makesAShot));
 }
 
 // The seconds each drop of the rest test took to roll off, "stays" for one that did not.
@@ -120,8 +163,8 @@ void printRest(std::FILE* out, int side, const std::vector<RestDrop>& drops) {
     std::fprintf(out, " s\n");
 }
 
-void printLostEarly(std::FILE* out, const PolicyTally& s) {
-    std::fprintf(out, "  lost before a flipper could touch them, by launch speed:");
+void printLostEarly(std::FILE* out, const PolicySummary& s) {
+    std::fprintf(out, "  lost within 3 s of a launch, never within a flipper's reach, by launch speed:");
     for (int b = 0; b < kLaunchBands; ++b) {
         std::fprintf(out, "%s %.0f-%.0f %.1f %% (%d of %d)", b == 0 ? "" : ",", bandLow(b), bandLow(b + 1),
                      percent(s.bandLostEarly[b], s.bandBalls[b]), s.bandLostEarly[b], s.bandBalls[b]);
@@ -129,10 +172,9 @@ void printLostEarly(std::FILE* out, const PolicyTally& s) {
     std::fputc('\n', out);
 }
 
-void printFaultLine(std::FILE* out, const CheckReport& report, const BallFault& found) {
-    const Fault& f = found.fault;
+void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
     std::fprintf(out, "  %-20s %-7s seed %u step %d at (%.3f, %.3f, %.3f)", faultName(f.kind),
-                 report.policies[static_cast<size_t>(found.policy)].c_str(), found.seed, f.step,
+                 report.policies[static_cast<size_t>(r.policy)].c_str(), r.seed, f.step,
                  static_cast<double>(f.position.x), static_cast<double>(f.position.y),
                  static_cast<double>(f.position.z));
     if (f.mesh >= 0) std::fprintf(out, " %s", meshLabel(report, f.mesh).c_str());
@@ -141,69 +183,43 @@ void printFaultLine(std::FILE* out, const CheckReport& report, const BallFault& 
 
 }  // namespace
 
-void PolicyTally::add(const BallRecord& r) {
-    ++balls;
-    ++endings[static_cast<size_t>(r.ending)];
-    if (r.ending == Ending::drained) ++drains[static_cast<size_t>(r.region)];
-    ++lives[r.lifeSteps];
-    ++points[r.points];
-    pointsTotal += r.points;
-    addUp(targetPoints, r.targetPoints);
-    addUp(targetHits, r.targetHits);
-    addUp(contacts, r.contacts);
-    missions += r.missions;
-    layerOneEntries += r.layerOneEntries;
-    rampRides += r.rampRides;
-    for (const Fault& f : r.faults) ++faultBalls[static_cast<size_t>(f.kind)];
-    const int band = launchBand(r.launchSpeed);
-    if (band < 0) return;
-    ++bandBalls[static_cast<size_t>(band)];
-    if (r.ending == Ending::drained && !r.flipperReached) ++bandLostEarly[static_cast<size_t>(band)];
-}
-
-void CheckReport::add(const BallRecord& record) {
-    if (tallies.size() <= static_cast<size_t>(record.policy)) tallies.resize(static_cast<size_t>(record.policy) + 1);
-    tallies[static_cast<size_t>(record.policy)].add(record);
-    ++balls;
-    if (record.ending == Ending::drained) drains.add(record.drainPoint);
-    // Behind every fault of an earlier ball of the plan, in the ball's own order.
-    const auto later = [](const BallRecord& r, const BallFault& found) {
-        return r.policy != found.policy ? r.policy < found.policy : r.ball < found.ball;
-    };
-    auto at = std::upper_bound(faults.begin(), faults.end(), record, later);
-    for (const Fault& f : record.faults) at = std::next(faults.insert(at, {record.policy, record.ball, record.seed, f}));
-}
-
 int CheckReport::faultCount() const {
-    return (probed ? probes.faults() : 0) + static_cast<int>(faults.size());
+    int count = probed ? probes.faults() : 0;
+    for (const BallRecord& r : records) count += static_cast<int>(r.faults.size());
+    return count;
 }
 
 void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out) {
-    std::fprintf(out, "tablecheck %s: %d balls per policy from seed %u\n", report.level.c_str(), report.ballsPerPolicy,
-                 report.seed);
+    std::fprintf(out, "tablecheck %s: %d balls and %d extended games per policy from seed %u\n", report.level.c_str(),
+                 report.ballsPerPolicy, report.gamesPerPolicy, report.seed);
     for (size_t p = 0; p < report.policies.size(); ++p) {
-        const PolicyTally s = summaryOf(report, p);
+        const PolicySummary s = summarise(report, static_cast<int>(p));
         std::fprintf(out, "\npolicy %s: %d balls: %d drained, %d stuck, %d timed out, %d broken\n",
                      report.policies[p].c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
-        std::fprintf(out, "  ball life (s): median %.1f, quartiles %.1f to %.1f, longest %.1f\n",
-                     seconds(quantile(s.lives, s.balls, 0.5)), seconds(quantile(s.lives, s.balls, 0.25)),
-                     seconds(quantile(s.lives, s.balls, 0.75)), seconds(largest(s.lives)));
-        std::fprintf(out, "  drains:");
+        std::fprintf(out,
+                     "  ball life (s): median %.1f, quartiles %.1f to %.1f, longest %.1f; still in play after %.0f s: "
+                     "%.1f %%\n",
+                     seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)),
+                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()),
+                     static_cast<double>(report.ballSeconds), percent(stillInPlay(s), s.balls));
+        std::fprintf(out, "  drains, where they left play:");
         for (int k = 0; k < kDrainRegions; ++k) {
             std::fprintf(out, "%s %s %d", k == 0 ? "" : ",", regionName(static_cast<DrainRegion>(k)), s.drains[k]);
         }
+        std::fprintf(out, "; outlanes %.1f %% of drains", percent(outlaneDrains(s), drainCount(s)));
+        if (outlaneSideRatio(s) > 0.0) std::fprintf(out, ", the busier side %.2f times the other", outlaneSideRatio(s));
         std::fputc('\n', out);
         printLostEarly(out, s);
         std::fprintf(out, "  points per ball: mean %.1f, median %d, most %d\n",
-                     s.balls == 0 ? 0.0 : static_cast<double>(s.pointsTotal) / s.balls, quantile(s.points, s.balls, 0.5),
-                     largest(s.points));
+                     s.balls == 0 ? 0.0 : static_cast<double>(s.pointsTotal) / s.balls, quantile(s.points, 0.5),
+                     s.points.empty() ? 0 : s.points.back());
         for (size_t t = 0; t < s.targetPoints.size(); ++t) {
             std::fprintf(out, "    target #%zu (%d points): %lld hits, %lld points\n", t + 1,
                          t < report.targetValues.size() ? report.targetValues[t] : 0, s.targetHits[t],
                          s.targetPoints[t]);
         }
-        std::fprintf(out, "  missions completed %d, layer-1 entries %d, full ramp rides %d\n", s.missions,
-                     s.layerOneEntries, s.rampRides);
+        std::fprintf(out, "  missions completed %d, layer-1 entries %d, full ramp rides %d, bumper lane shots %d\n",
+                     s.missions, s.layerOneEntries, s.rampRides, s.laneShots);
         std::fprintf(out, "  contacts per mesh:\n");
         for (size_t m = 0; m < s.contacts.size(); ++m) {
             if (s.contacts[m] > 0)
@@ -217,14 +233,15 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
             any = true;
         }
         std::fprintf(out, "%s\n", any ? "" : " none");
+        printTextGames(report, static_cast<int>(p), out);
     }
 
     if (report.probed) {
         std::fprintf(out,
                      "\nflippers (X into or through the bar, R rode the whole ramp, T hit the standup target, "
-                     "^ up past z -10,\n  s struck, r rolled off, d struck and drained, . drained, c cradled again, "
-                     "? no cradle; in a row: the most\n  consecutive timings that ride the whole ramp, that hit the "
-                     "target):\n");
+                     "L went up the bumper\n  lane, ^ up past z -10, s struck, r rolled off, d struck and drained, "
+                     ". drained, c cradled again, ? no cradle;\n  in a row: the most consecutive timings that ride the "
+                     "whole ramp, that hit the target, that go up the lane,\n  that do any of the three):\n");
         for (int side = 0; side < 2; ++side) {
             const std::string cradleTitle = std::string(sideName(side)) + " cradle, release 1-12";
             const std::string aimTitle = std::string(sideName(side)) + " inlane, press 0-59";
@@ -237,8 +254,10 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
     const int faults = report.faultCount();
     std::fprintf(out, "\nfaults: %d\n", faults);
     int shown = 0;
-    for (const BallFault& found : report.faults) {
-        if (shown++ < faultsShown) printFaultLine(out, report, found);
+    for (const BallRecord& r : report.records) {
+        for (const Fault& f : r.faults) {
+            if (shown++ < faultsShown) printFaultLine(out, report, r, f);
+        }
     }
     if (shown > faultsShown) std::fprintf(out, "  ... and %d more (all of them with --json)\n", shown - faultsShown);
 }
@@ -247,35 +266,39 @@ namespace {
 
 // One policy's figures, as one JSON object without its closing brace.
 void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
-    const PolicyTally s = summaryOf(report, p);
+    const PolicySummary s = summarise(report, static_cast<int>(p));
     std::fprintf(
         out, "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
         jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
     std::fprintf(out,
                  "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, "
                  "\"longest\": %.3f},\n",
-                 seconds(quantile(s.lives, s.balls, 0.5)), seconds(quantile(s.lives, s.balls, 0.25)),
-                 seconds(quantile(s.lives, s.balls, 0.75)), seconds(largest(s.lives)));
+                 seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)), seconds(quantile(s.lives, 0.75)),
+                 seconds(s.lives.empty() ? 0 : s.lives.back()));
     std::fprintf(out, "     \"drains\": {");
     for (int k = 0; k < kDrainRegions; ++k) {
         std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
                      s.drains[k]);
     }
-    std::fprintf(out, "},\n     \"lostBeforeAFlipper\": [");
+    std::fprintf(out, "},\n     \"outlanePercent\": %.2f, \"outlaneSideRatio\": %.3f, \"stillInPlayPercent\": %.2f,\n",
+                 percent(outlaneDrains(s), drainCount(s)), outlaneSideRatio(s), percent(stillInPlay(s), s.balls));
+    std::fprintf(out, "     \"lostSoonAfterLaunch\": [");
     for (int b = 0; b < kLaunchBands; ++b) {
         std::fprintf(out, "%s{\"launchLow\": %.0f, \"launchHigh\": %.0f, \"balls\": %d, \"lost\": %d, \"percent\": %.2f}",
                      b == 0 ? "" : ", ", bandLow(b), bandLow(b + 1), s.bandBalls[b], s.bandLostEarly[b],
                      percent(s.bandLostEarly[b], s.bandBalls[b]));
     }
     std::fprintf(out, "],\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
-                 quantile(s.points, s.balls, 0.5), largest(s.points));
+                 quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
     std::fprintf(out, "     \"targets\": [");
     for (size_t t = 0; t < s.targetPoints.size(); ++t) {
         std::fprintf(out, "%s{\"target\": %zu, \"hits\": %lld, \"points\": %lld}", t == 0 ? "" : ", ", t + 1,
                      s.targetHits[t], s.targetPoints[t]);
     }
-    std::fprintf(out, "],\n     \"missionsCompleted\": %d, \"layerOneEntries\": %d, \"fullRampRides\": %d,\n",
-                 s.missions, s.layerOneEntries, s.rampRides);
+    std::fprintf(out,
+                 "],\n     \"missionsCompleted\": %d, \"layerOneEntries\": %d, \"fullRampRides\": %d, "
+                 "\"bumperLaneShots\": %d,\n",
+                 s.missions, s.layerOneEntries, s.rampRides, s.laneShots);
     std::fprintf(out, "     \"contacts\": {");
     bool first = true;
     for (size_t m = 0; m < s.contacts.size(); ++m) {
@@ -289,6 +312,8 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
         std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(faultName(static_cast<FaultKind>(k))).c_str(),
                      s.faultBalls[k]);
     }
+    std::fprintf(out, "},\n     ");
+    printJsonGames(report, static_cast<int>(p), out);
 }
 
 void printJsonRest(const std::vector<RestDrop>& drops, std::FILE* out) {
@@ -315,16 +340,19 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
                 std::fprintf(out,
                              "%s\n        {\"timing\": %d, \"outcome\": %s, \"inside\": %s, \"through\": %s, "
                              "\"faultStep\": %d, \"highestZ\": %.3f, \"firstMesh\": %s, \"rampRide\": %s, "
-                             "\"hitTarget\": %s, \"drained\": %s%s%s}",
+                             "\"hitTarget\": %s, \"madeLane\": %s, \"drained\": %s%s%s}",
                              k == 0 ? "" : ",", shot.timing, jsonText(shotOutcomeName(shot.outcome)).c_str(),
                              jsonBool(shot.inside), jsonBool(shot.through), shot.faultStep,
                              static_cast<double>(shot.highestZ), jsonText(meshLabel(report, shot.firstMesh)).c_str(),
-                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.drained),
+                             jsonBool(shot.rampRide), jsonBool(shot.hitTarget), jsonBool(shot.madeLane),
+                             jsonBool(shot.drained),
                              shot.drained ? ", \"region\": " : "",
                              shot.drained ? jsonText(regionName(shot.region)).c_str() : "");
             }
-            std::fprintf(out, "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d},\n", names[l],
-                         longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget));
+            std::fprintf(out,
+                         "],\n      \"%sInARow\": {\"rampRide\": %d, \"hitTarget\": %d, \"madeLane\": %d, \"any\": %d},\n",
+                         names[l], longestRun(*lists[l], ridesTheRamp), longestRun(*lists[l], hitsTheTarget),
+                         longestRun(*lists[l], makesTheLane), longestRun(*lists[l], makesAShot));
         }
         printJsonRest(report.probes.rest[side], out);
         std::fprintf(out, "    }%s\n", side == 0 ? "," : "");
@@ -335,16 +363,17 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
 // The faults' list, without its closing bracket; true when it is empty.
 bool printJsonFaults(const CheckReport& report, std::FILE* out) {
     bool first = true;
-    for (const BallFault& found : report.faults) {
-        const Fault& f = found.fault;
-        std::fprintf(out,
-                     "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
-                     "\"z\": %.4f, \"mesh\": %s}",
-                     first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
-                     jsonText(report.policies[static_cast<size_t>(found.policy)]).c_str(), found.seed, f.step,
-                     static_cast<double>(f.position.x), static_cast<double>(f.position.y),
-                     static_cast<double>(f.position.z), jsonText(meshLabel(report, f.mesh)).c_str());
-        first = false;
+    for (const BallRecord& r : report.records) {
+        for (const Fault& f : r.faults) {
+            std::fprintf(out,
+                         "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
+                         "\"z\": %.4f, \"mesh\": %s}",
+                         first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
+                         jsonText(report.policies[static_cast<size_t>(r.policy)]).c_str(), r.seed, f.step,
+                         static_cast<double>(f.position.x), static_cast<double>(f.position.y),
+                         static_cast<double>(f.position.z), jsonText(meshLabel(report, f.mesh)).c_str());
+            first = false;
+        }
     }
     return first;
 }
@@ -352,11 +381,14 @@ bool printJsonFaults(const CheckReport& report, std::FILE* out) {
 }  // namespace
 
 void printJsonReport(const CheckReport& report, std::FILE* out) {
-    std::fprintf(out, "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"policies\": [\n",
-                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy);
+    std::fprintf(out,
+                 "{\n  \"level\": %s,\n  \"seed\": %u,\n  \"ballsPerPolicy\": %d,\n  \"gamesPerPolicy\": %d,\n"
+                 "  \"ballSeconds\": %.0f,\n  \"policies\": [\n",
+                 jsonText(report.level).c_str(), report.seed, report.ballsPerPolicy, report.gamesPerPolicy,
+                 static_cast<double>(report.ballSeconds));
     for (size_t p = 0; p < report.policies.size(); ++p) {
         printJsonPolicy(report, p, out);
-        std::fprintf(out, "}}%s\n", p + 1 < report.policies.size() ? "," : "");
+        std::fprintf(out, "}%s\n", p + 1 < report.policies.size() ? "," : "");
     }
     std::fprintf(out, "  ],\n");
     if (report.probed) printJsonFlippers(report, out);

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "collision/ClosestPoint.h"
 #include "table/TableFrame.h"
-#include "tools/tablecheck/TriangleDistance.h"
+#include "tools/tablecheck/GateDistance.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ bool inside(const BoundingBox& box, const Vector3& p, float margin) {
 
 }  // namespace
 
-FaultProbe::FaultProbe(const TablePlay& play, float slowStepMs) : table(&play), slowStep(slowStepMs) {}
+FaultProbe::FaultProbe(const TablePlay& play, float slowStepMs)
+    : table(&play), slowStep(slowStepMs), passingGate(play.level().meshes.size(), 0) {}
 
 void FaultProbe::before() {
     previous = table->ball().position();
@@ -48,6 +50,7 @@ bool FaultProbe::after(const StepResult& path, double cpuMs, int step) {
         report(FaultKind::outsideTable, step, p);
         return true;
     }
+    followGates(path);
     const int mesh = meshInside(p);
     if (mesh >= 0) report(FaultKind::insideMesh, step, p, mesh);
     if (throughFlipper(path)) report(FaultKind::throughFlipper, step, p);
@@ -70,9 +73,38 @@ int FaultProbe::meshInside(const Vector3& p) const {
         // A flipper's box is the one it was built with, not where it has turned to.
         const bool near = flipper != nullptr ? flipper->isNear(p, radius)
                                              : inside(BoundingBox(mesh->boxMin(), mesh->boxMax()), p, radius);
-        if (near && distanceToMesh(p, *mesh) < radius - kInsideDepth) return mesh->index();
+        if (!near) continue;
+        if (table->isGate(mesh->index()) && passingGate[static_cast<size_t>(mesh->index())] != 0) continue;
+        const float distance =
+            table->isGate(mesh->index()) ? distanceToFrontOf(p, *mesh) : mesh->distanceWithin(p, radius);
+        if (distance < radius - kInsideDepth) return mesh->index();
     }
     return -1;
+}
+
+// A ball goes through a gate from behind when its centre crosses the plane of one of the
+// gate's triangles from the back within its radius of the triangle.
+bool FaultProbe::crossesFromBehind(const Segment& piece, const Mesh& gate) const {
+    const float radius = table->ball().radius();
+    for (int i = 0; i < gate.triangleCount(); ++i) {
+        const Triangle& t = gate.triangle(i);
+        const float from = dot(piece.from - t.corners[0], t.normal);
+        const float to = dot(piece.to - t.corners[0], t.normal);
+        if (!(from < 0.0f && to >= 0.0f)) continue;
+        const Vector3 crossing = piece.from + (from / (from - to)) * (piece.to - piece.from);
+        if (length(crossing - closestPointOnTriangle(crossing, t.corners[0], t.corners[1], t.corners[2])) < radius) return true;
+    }
+    return false;
+}
+
+void FaultProbe::followGates(const StepResult& path) {
+    const float radius = table->ball().radius();
+    for (const auto& mesh : table->level().meshes) {
+        if (!table->isGate(mesh->index())) continue;
+        char& passing = passingGate[static_cast<size_t>(mesh->index())];
+        for (const Segment& piece : path.segments) passing = passing != 0 || crossesFromBehind(piece, *mesh);
+        if (distanceToFrontOf(table->ball().position(), *mesh) >= radius) passing = 0;
+    }
 }
 
 bool FaultProbe::throughFlipper(const StepResult& path) const {

@@ -24,6 +24,8 @@ public:
 private:
     void report(FaultKind kind, int step, const Vector3& p, int mesh = -1);
     int meshInside(const Vector3& p) const;
+    void followGates(const StepResult& path);
+    bool crossesFromBehind(const Segment& piece, const Mesh& gate) const;
     bool throughFlipper(const StepResult& path) const;
     bool offTheRamp(const Vector3& p) const;
     bool makesNoProgress(const Vector3& p);
@@ -32,6 +34,9 @@ private:
     float slowStep;
     std::array<bool, kFaultKinds> seen{};
     std::vector<Fault> found;
+    // Per mesh: the ball came through this one-way gate from behind and is not yet clear
+    // of its front, where it may stand closer than its radius on its way through.
+    std::vector<char> passingGate;
     Vector3 previous;
     ArmLine leftBefore, rightBefore;  // the arms before the step's turn
     Vector3 anchor;

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "tools/tablecheck/ArmPlace.h"
-#include "tools/tablecheck/BallRun.h"
-#include "tools/tablecheck/TriangleDistance.h"
+#include "tools/tablecheck/DrainLine.h"
 
 namespace {
 
@@ -73,6 +72,7 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
     shot.outcome = ShotOutcome::cradledAgain;
     shot.highestZ = table.ball().position().z;
     bool leftTheArm = false;
+    DrainLine drainLine(table.level());
     for (int k = 0; k < kLongestShotSteps && (k < kShotSteps || table.ball().layer() == 1); ++k) {
         const ArmLine armBefore = armLineOf(flipper, side == kLeft);
         const Vector3 start = table.ball().position();
@@ -80,13 +80,14 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         const StepResult& path = table.step(keysFor(side, held(k)));
         if (table.drained()) {
             shot.drained = true;
-            shot.region = drainRegion(table.level(), table.ball().position().x);
+            shot.region = drainLine.regionOf(drainLine.lastCrossing(start));
             if (!leftTheArm) shot.outcome = ShotOutcome::rolledOff;
             return shot;
         }
         const Vector3& p = table.ball().position();
+        drainLine.follow(start, p);
         const ArmPlace now = placeOnArm(flipper, side == kLeft, p);
-        const bool inside = table.ball().radius() - distanceToMesh(p, flipper) > kInsideDepth;
+        const bool inside = table.ball().radius() - flipper.distanceWithin(p, table.ball().radius()) > kInsideDepth;
         const bool through = wentThroughArm(armBefore, armLineOf(flipper, side == kLeft), start, path);
         if ((inside || through) && shot.faultStep < 0) shot.faultStep = k;
         shot.inside = shot.inside || inside;
@@ -94,6 +95,7 @@ FlipperShot followShot(TablePlay& table, int side, int timing, Held held) {
         shot.highestZ = std::min(shot.highestZ, p.z);
         shot.rampRide = shot.rampRide || table.endedRampRide();
         shot.hitTarget = shot.hitTarget || table.hitTarget();
+        shot.madeLane = shot.madeLane || table.madeBumperLane();
         if (leftTheArm && shot.firstMesh < 0) {
             for (const Contact& contact : path.contacts) {
                 if (contact.endsPiece && contact.meshIndex != flipper.index() && shot.firstMesh < 0) {

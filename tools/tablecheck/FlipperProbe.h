@@ -24,8 +24,9 @@ struct FlipperShot {
     int firstMesh = -1;     ///< the first mesh it met after the flipper let it go, or -1
     bool rampRide = false;  ///< it rode the whole ramp
     bool hitTarget = false; ///< it hit the standup target
+    bool madeLane = false;  ///< it went up through the bumper lane
     bool drained = false;
-    DrainRegion region = DrainRegion::betweenTips;
+    DrainRegion region = DrainRegion::centre;  ///< where it left play (DrainLine)
 };
 
 // A ball let go at rest against the lowered flipper, with the key never pressed.

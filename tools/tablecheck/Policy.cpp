@@ -1,12 +1,11 @@
 #include "tools/tablecheck/Policy.h"
-#include "table/TableFrame.h"
 
 #include <cmath>
 
+#include "table/TableFrame.h"
+
 namespace {
 
-constexpr float kGameStep = 0.033333335f;  // s
-constexpr float kGravity = 34.3f;          // units/s^2 along +z
 constexpr float kFullSwingDegrees = table_frame::kFlipperSwingDegrees;
 constexpr std::uint32_t kToggleChance = 10;  // in 100 per step, a random key changes state
 constexpr int kFlipSteps = 8;                // an aimed flip holds the key this long
@@ -64,8 +63,9 @@ bool Policy::willReach(const Aim& aim, const Ball& ball) const {
     const FlipperMesh& flipper = *aim.flipper;
     const float reach = length(flipper.tip() - flipper.pivot()) + ball.radius();
     for (int k = 1; k <= leadSteps; ++k) {
-        const float t = static_cast<float>(k) * kGameStep;
-        const Vector3 p = ball.position() + t * ball.velocity() + Vector3{0.0f, 0.0f, 0.5f * kGravity * t * t};
+        const float t = static_cast<float>(k) * LiveTable::kStepSeconds;
+        const Vector3 p =
+            ball.position() + t * ball.velocity() + Vector3{0.0f, 0.0f, 0.5f * World::kGravity * t * t};
         const Vector3 d = p - flipper.pivot();
         if (std::hypot(d.x, d.z) > reach) continue;
         const float turned = angleBetween(planeAngle(d), aim.restAngle) * (aim.swing > 0 ? 1.0f : -1.0f);

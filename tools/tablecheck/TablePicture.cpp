@@ -1,22 +1,18 @@
 #include "tools/tablecheck/TablePicture.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "platform/FileReplace.h"
+#include "table/Level.h"
 #include "table/MeshKinds.h"
-#include "tools/tablecheck/PictureFrame.h"
 
 namespace {
 
+constexpr float kPixelsPerUnit = 40.0f;
 constexpr float kFlatFace = 0.9f;  // a face whose normal is this near upright is floor, not wall
 
 struct Rgb {  // three bytes, as a PNG row holds them
@@ -36,14 +32,14 @@ constexpr Rgb kSlowStep{230, 120, 255};  // a timing fault says little about its
 
 class Canvas {
 public:
-    explicit Canvas(const PictureFrame& picture)
-        : frame(picture),
-          width(picture.width),
-          height(picture.height),
+    Canvas(const BoundingBox& area)
+        : low(area.min),
+          width(static_cast<int>((area.max.x - area.min.x) * kPixelsPerUnit) + 1),
+          height(static_cast<int>((area.max.z - area.min.z) * kPixelsPerUnit) + 1),
           pixels(static_cast<size_t>(width) * static_cast<size_t>(height), kBackground) {}
 
-    int column(float x) const { return frame.column(x); }
-    int row(float z) const { return frame.row(z); }
+    int column(float x) const { return static_cast<int>(std::lround((x - low.x) * kPixelsPerUnit)); }
+    int row(float z) const { return static_cast<int>(std::lround((z - low.z) * kPixelsPerUnit)); }
 
     void put(int x, int y, Rgb colour) {
         if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y) * width + x] = colour;
@@ -57,11 +53,9 @@ public:
         }
     }
 
-    void dot(const Vector3& p, Rgb colour) { dotAt(column(p.x), row(p.z), colour); }
-
-    void dotAt(int x, int y, Rgb colour) {
+    void dot(const Vector3& p, Rgb colour) {
         for (int dy = 0; dy < 2; ++dy) {
-            for (int dx = 0; dx < 2; ++dx) put(x + dx, y + dy, colour);
+            for (int dx = 0; dx < 2; ++dx) put(column(p.x) + dx, row(p.z) + dy, colour);
         }
     }
 
@@ -77,7 +71,7 @@ public:
 
     void fillCell(const Vector3& corner, float side, Rgb colour) {
         const int x0 = column(corner.x), y0 = row(corner.z);
-        const int size = static_cast<int>(side * PictureFrame::kPixelsPerUnit);
+        const int size = static_cast<int>(side * kPixelsPerUnit);
         for (int y = y0; y < y0 + size; ++y) {
             for (int x = x0; x < x0 + size; ++x) put(x, y, colour);
         }
@@ -86,7 +80,7 @@ public:
     bool write(const std::string& path, std::string& error) const;
 
 private:
-    PictureFrame frame;
+    Vector3 low;
     int width;
     int height;
     std::vector<Rgb> pixels;
@@ -123,12 +117,24 @@ bool Canvas::write(const std::string& path, std::string& error) const {
     return false;
 }
 
-Rgb meshColour(const Mesh& mesh) {
-    if (dynamic_cast<const RampMesh*>(&mesh) != nullptr) return kRamp;
-    if (dynamic_cast<const BumperMesh*>(&mesh) != nullptr) return kBumper;
-    if (dynamic_cast<const FlipperMesh*>(&mesh) != nullptr) return kFlipper;
-    if (dynamic_cast<const LauncherMesh*>(&mesh) != nullptr) return kLauncher;
-    if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) return kHole;
+MeshLook lookOf(const Mesh& mesh) {
+    if (dynamic_cast<const RampMesh*>(&mesh) != nullptr) return MeshLook::ramp;
+    if (dynamic_cast<const BumperMesh*>(&mesh) != nullptr) return MeshLook::bumper;
+    if (dynamic_cast<const FlipperMesh*>(&mesh) != nullptr) return MeshLook::flipper;
+    if (dynamic_cast<const LauncherMesh*>(&mesh) != nullptr) return MeshLook::launcher;
+    if (dynamic_cast<const HoleMesh*>(&mesh) != nullptr) return MeshLook::hole;
+    return MeshLook::wall;
+}
+
+Rgb colourOf(MeshLook look) {
+    switch (look) {
+    case MeshLook::ramp: return kRamp;
+    case MeshLook::bumper: return kBumper;
+    case MeshLook::flipper: return kFlipper;
+    case MeshLook::launcher: return kLauncher;
+    case MeshLook::hole: return kHole;
+    case MeshLook::wall: break;
+    }
     return kWall;
 }
 
@@ -155,57 +161,44 @@ void shadeDensity(Canvas& canvas, const DensityGrid& density) {
     }
 }
 
-void drawMeshes(Canvas& canvas, const Level& level) {
-    for (const auto& mesh : level.meshes) {
-        if (mesh.get() == level.orientation) continue;
-        const Rgb colour = meshColour(*mesh);
-        const bool ramp = colour.b == kRamp.b && colour.r == kRamp.r;
-        for (int i = 0; i < mesh->triangleCount(); ++i) {
-            const Triangle& t = mesh->triangle(i);
-            if (!ramp && std::fabs(t.normal.y) > kFlatFace) continue;  // floor and tops
-            canvas.line(t.corners[0], t.corners[1], colour);
-            canvas.line(t.corners[1], t.corners[2], colour);
-            canvas.line(t.corners[2], t.corners[0], colour);
-        }
-    }
+void drawTable(Canvas& canvas, const TableDrawing& drawing) {
+    for (const DrawnSide& side : drawing.sides) canvas.line(side.from, side.to, colourOf(side.look));
 }
 
 }  // namespace
 
-bool pictureCanBeWritten(const std::string& path, std::string& error) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const std::string folder = parent.empty() ? "." : parent.string();
-    struct stat status {};
-    const bool exists = stat(path.c_str(), &status) == 0;
-    std::string problem;
-    if (exists && !S_ISREG(status.st_mode)) {
-        problem = "it is a directory, FIFO or device";
-    } else if (access(folder.c_str(), W_OK | X_OK) != 0 && !(exists && access(path.c_str(), W_OK) == 0)) {
-        problem = std::strerror(errno);
-    }
-    if (problem.empty()) return true;
-    error = "cannot write the picture " + path + ": " + problem;
-    return false;
-}
-
-bool writeTablePicture(const std::string& path, const TablePlay& table, const CheckReport& report,
-                       const DensityGrid& density, std::string& error) {
-    Canvas canvas{PictureFrame(table.tableBox())};
-    shadeDensity(canvas, density);
-    drawMeshes(canvas, table.level());
-    const DrainMarks& drains = report.drains;
-    for (int y = -1; y < drains.picture().height; ++y) {
-        for (int x = -1; x < drains.picture().width; ++x) {
-            if (drains.marked(x, y)) canvas.dotAt(x, y, kDrain);
+TableDrawing drawingOf(const Level& level, const BoundingBox& area) {
+    TableDrawing drawing;
+    drawing.area = area;
+    for (const auto& mesh : level.meshes) {
+        if (mesh.get() == level.orientation) continue;
+        const MeshLook look = lookOf(*mesh);
+        for (int i = 0; i < mesh->triangleCount(); ++i) {
+            const Triangle& t = mesh->triangle(i);
+            if (look != MeshLook::ramp && std::fabs(t.normal.y) > kFlatFace) continue;  // floor and tops
+            drawing.sides.push_back({t.corners[0], t.corners[1], look});
+            drawing.sides.push_back({t.corners[1], t.corners[2], look});
+            drawing.sides.push_back({t.corners[2], t.corners[0], look});
         }
     }
-    for (const BallFault& found : report.faults) {
-        const Fault& f = found.fault;
-        if (!std::isfinite(f.position.x) || !std::isfinite(f.position.z)) continue;
-        if (f.kind == FaultKind::slowStep) {
-            canvas.dot(f.position, kSlowStep);
-        } else {
-            canvas.cross(f.position, kFault);
+    return drawing;
+}
+
+bool writeTablePicture(const std::string& path, const CheckReport& report, std::string& error) {
+    Canvas canvas(report.drawing.area);
+    shadeDensity(canvas, report.density);
+    drawTable(canvas, report.drawing);
+    for (const BallRecord& r : report.records) {
+        if (r.ending == Ending::drained) canvas.dot(r.drainPoint, kDrain);
+    }
+    for (const BallRecord& r : report.records) {
+        for (const Fault& f : r.faults) {
+            if (!std::isfinite(f.position.x) || !std::isfinite(f.position.z)) continue;
+            if (f.kind == FaultKind::slowStep) {
+                canvas.dot(f.position, kSlowStep);
+            } else {
+                canvas.cross(f.position, kFault);
+            }
         }
     }
     return canvas.write(path, error);

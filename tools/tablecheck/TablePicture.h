@@ -1,13 +1,12 @@
 #pragma once
 // The picture of a check: the table seen from above (walls, ramps, flippers, bumpers),
 // with how often the ball was in each place shaded in, where balls drained and where
-// each fault happened marked. Written as a PNG.
+// each fault happened marked, all from the report (its TableDrawing and DensityGrid).
+// Written as a PNG.
 
 #include <string>
 
 #include "tools/tablecheck/CheckReport.h"
-#include "tools/tablecheck/DensityGrid.h"
-#include "tools/tablecheck/TablePlay.h"
 
 // Whether writeTablePicture could write path, asked before any ball plays: a regular
 // file or none there, in a folder that takes a new file (or a file it can rewrite in
@@ -15,5 +14,4 @@
 bool pictureCanBeWritten(const std::string& path, std::string& error);
 
 // False with a message when the file cannot be written (no half-written file is left).
-bool writeTablePicture(const std::string& path, const TablePlay& table, const CheckReport& report,
-                       const DensityGrid& density, std::string& error);
+bool writeTablePicture(const std::string& path, const CheckReport& report, std::string& error);

@@ -1,6 +1,7 @@
 #include "tools/tablecheck/TablePlay.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "table/MeshKinds.h"
 #include "table/TableFrame.h"
@@ -9,6 +10,7 @@ namespace {
 constexpr float kRayFromAbove = 0.01f;  // units above the ball's centre a surface ray starts
 constexpr float kRayDepth = 5.0f;       // units below the centre it ends: under everything
 constexpr float kNearExit = 0.5f;       // units round the ramp's exit box a ride may end
+constexpr std::string_view kGateNameEnd = "Gate";  // a mesh named so is a one-way gate
 
 bool nearRampExit(const Vector3& p) {
     const BoundingBox& exit = table_frame::kFloorLayerBoxRampExit;
@@ -26,6 +28,7 @@ bool TablePlay::load(const char* levelFile) {
         Role role = Role::solid;
         if (dynamic_cast<RampMesh*>(mesh.get()) != nullptr) role = Role::ramp;
         if (dynamic_cast<HoleMesh*>(mesh.get()) != nullptr) role = Role::hole;
+        if (mesh->name().ends_with(kGateNameEnd)) role = Role::gate;
         meshRole.push_back(role);
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], mesh->boxMin()[axis]);
@@ -52,6 +55,11 @@ const StepResult& TablePlay::step(const FlipperKeys& keys) {
         if (!contact.endsPiece) continue;
         launcherTouched = launcherTouched || contact.meshIndex == launcherIndex;
         targetHit = targetHit || contact.meshIndex == table_frame::kTargetMeshIndex;
+    }
+    bumperLaneMade = false;
+    for (const Segment& segment : path.segments) {
+        bumperLaneMade = bumperLaneMade || (segment.to.z < segment.from.z &&
+                                            table_frame::kBumperLaneBox.overlapsSegment(segment.from, segment.to));
     }
     rampRideEnded = layerBefore == 1 && ball().layer() == 0 && nearRampExit(ball().position());
     return path;

@@ -33,6 +33,8 @@ public:
     // Did the last step end a full ride of the ramp: off layer 1 onto the floor at the
     // ramp's exit (not fallen off the ramp somewhere on the way)?
     bool endedRampRide() const { return rampRideEnded; }
+    // Did a piece of the last step's path cross the bumper lane's box going up the table?
+    bool madeBumperLane() const { return bumperLaneMade; }
 
     Game& game() { return table.game(); }
     World& world() { return table.world(); }
@@ -44,11 +46,14 @@ public:
     const std::string& debugText() const { return table.debugText(); }
     bool isRamp(int mesh) const { return meshRole[mesh] == Role::ramp; }
     bool isHole(int mesh) const { return meshRole[mesh] == Role::hole; }
+    // A one-way gate: a mesh whose name ends in "Gate" faces one way on purpose, and the
+    // ball passes it from behind.
+    bool isGate(int mesh) const { return meshRole[mesh] == Role::gate; }
     // Is there a ramp surface under (x, z) below the height y?
     bool rampUnder(const Vector3& p) const;
 
 private:
-    enum class Role { solid, ramp, hole };
+    enum class Role { solid, ramp, hole, gate };
 
     LiveTable table;
     std::vector<Role> meshRole;
@@ -58,4 +63,5 @@ private:
     bool launcherTouched = false;
     bool targetHit = false;
     bool rampRideEnded = false;
+    bool bumperLaneMade = false;
 };

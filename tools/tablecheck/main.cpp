@@ -1,29 +1,20 @@
 // tablecheck: plays thousands of seeded balls through the game's own physics and rules
 // on any level file, with no window, and reports what they did and every fault found.
+// The work is the library's (TableCheck.h); this is its command line.
 //
 //     tablecheck [options] LEVEL_FILE      (tablecheck --help lists the options)
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "game/Mission.h"
-#include "platform/DebugChannel.h"
 #include "platform/StandardError.h"
-#include "table/LevelReader.h"
-#include "tools/tablecheck/BallRun.h"
 #include "tools/tablecheck/CheckOptions.h"
-#include "tools/tablecheck/CheckReport.h"
+#include "tools/tablecheck/ReplayCheck.h"
+#include "tools/tablecheck/TableCheck.h"
 #include "tools/tablecheck/TablePicture.h"
-#include "tools/tablecheck/WorkerPool.h"
 
 namespace {
 
@@ -35,198 +26,14 @@ int fail(const std::string& message) {
     return kExitUsage;
 }
 
-// Whether the level reads as the game reads it, asked in this process before any worker
-// loads it: the game's loader writes its reason to the debug channel, which a worker
-// captures, and may end the process with it. False with the level's own reason.
-bool levelReads(const std::string& levelFile, std::string& error) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(levelFile.c_str(), "r"), std::fclose);
-    if (file == nullptr) {
-        error = levelFile + " cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    const DebugCapture progress;   // the loader's lines for each mesh
-    const LevelReadResult read = readLevel(file.get());
-    if (read.verdict == LevelVerdict::Ok) return true;
-    std::string reason = read.message;
-    if (!reason.empty() && reason.back() == '\n') reason.pop_back();
-    error = levelFile + " does not load: " + reason;
-    return false;
-}
-
-// A worker's start: its own copy of the level.
-int loadInWorker(const std::string& levelFile, TablePlay& table) {
-    if (!table.load(levelFile.c_str())) {
-        printStandardError("%stablecheck: %s does not load as a table with both flippers, the orientation mesh and a launcher\n",
-            table.debugText().c_str(), levelFile.c_str());
-        return kExitUsage;
-    }
-    return 0;
-}
-
-// The table's box as a line, its floats in hexadecimal so that they read back exactly.
-std::string boxLine(const BoundingBox& box) {
-    char line[256];
-    std::snprintf(line, sizeof line, "box %a %a %a %a %a %a", static_cast<double>(box.min.x),
-                  static_cast<double>(box.min.y), static_cast<double>(box.min.z), static_cast<double>(box.max.x),
-                  static_cast<double>(box.max.y), static_cast<double>(box.max.z));
-    return line;
-}
-
-bool readBoxLine(const std::string& line, BoundingBox& box) {
-    double low[3] = {};
-    double high[3] = {};
-    if (std::sscanf(line.c_str(), "box %la %la %la %la %la %la", &low[0], &low[1], &low[2], &high[0], &high[1],
-                    &high[2]) != 6) {
-        return false;
-    }
-    box = BoundingBox({static_cast<float>(low[0]), static_cast<float>(low[1]), static_cast<float>(low[2])},
-                      {static_cast<float>(high[0]), static_cast<float>(high[1]), static_cast<float>(high[2])});
-    return true;
-}
-
-// Loads the level once in a process of its own, so that its height map is made (and
-// saved beside it) before the workers start and a level that does not load is found
-// early; gives the table's box, which places the drains' marks in the picture.
-bool prepare(const std::string& levelFile, BoundingBox& box, std::string& error) {
-    bool boxed = false;
-    const bool prepared = runWorkers(
-        1, 0,
-        [&levelFile](WorkerChannel& channel) {
-            TablePlay table;
-            const int status = loadInWorker(levelFile, table);
-            if (status != 0) return status;
-            table.newBall();  // binds the level: the height map
-            channel.send(boxLine(table.tableBox()));
-            return 0;
-        },
-        [&](const std::string& line) { boxed = readBoxLine(line, box); }, error);
-    if (prepared && !boxed) error = "the table's box did not come back from loading it";
-    return prepared && boxed;
-}
-
-// Jobs take the policies in turn, so the long balls of one policy are spread over the run.
-BallPlan planFor(const CheckOptions& options, int job) {
-    const int policies = static_cast<int>(options.policies.size());
-    BallPlan plan;
-    plan.policyIndex = job % policies;
-    plan.policy = options.policies[static_cast<size_t>(plan.policyIndex)];
-    plan.ball = job / policies;
-    plan.seed = options.seed + static_cast<std::uint32_t>(plan.ball);
-    return plan;
-}
-
-std::string densityLine(const DensityGrid& density) {
-    std::string line = "density " + std::to_string(density.counts.size());
-    for (std::int64_t count : density.counts) line += " " + std::to_string(count);
-    return line;
-}
-
-// Adds a worker's counts (every worker's grid is the same size).
-void addDensity(const std::string& line, DensityGrid& density) {
-    std::istringstream in(line.substr(8));
-    size_t count = 0;
-    in >> count;
-    if (density.counts.empty()) density.counts.assign(count, 0);
-    for (size_t k = 0; k < count && k < density.counts.size(); ++k) {
-        std::int64_t value = 0;
-        in >> value;
-        density.counts[k] += value;
-    }
-}
-
-class ProgressBar {
-public:
-    explicit ProgressBar(int total) : jobs(total), shown(isatty(STDERR_FILENO) != 0 && total > 0) {}
-    void advance() {
-        ++done;
-        if (!shown || (done % 50 != 0 && done != jobs)) return;
-        constexpr int kWidth = 40;
-        const int filled = done * kWidth / jobs;
-        printStandardError("\r[%s%s] %d/%d balls", std::string(static_cast<size_t>(filled), '#').c_str(),
-                     std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), done, jobs);
-        if (done == jobs) writeStandardError("\n");
-    }
-
-private:
-    int jobs;
-    int done = 0;
-    bool shown;
-};
-
-// A worker: plays the jobs it takes and sends one line per ball, then its density.
-int playJobs(WorkerChannel& channel, const CheckOptions& options, const std::string& levelFile) {
-    TablePlay table;
-    const int status = loadInWorker(levelFile, table);
-    if (status != 0) return status;
-    DensityGrid seen(table.tableBox());
-    std::FILE* trace = options.trace ? stdout : nullptr;
-    for (int job = channel.nextJob(); job >= 0; job = channel.nextJob()) {
-        channel.send(recordLine(playBall(table, options, planFor(options, job), seen, trace)));
-    }
-    channel.send(densityLine(seen));
-    // The worker ends without running the exit handlers that would flush standard output.
-    if (trace != nullptr) std::fflush(trace);
-    return 0;
-}
-
-// Plays every ball on the workers; each record is added to the report as it arrives.
-bool playAllBalls(const CheckOptions& options, const std::string& levelFile, int workers, CheckReport& report,
-                  DensityGrid& density, std::string& error) {
-    const int jobs = options.ballsPerPolicy * static_cast<int>(options.policies.size());
-    report.tallies.resize(options.policies.size());
-    ProgressBar progress(jobs);
-    BallRecord record;
-    const bool played = runWorkers(
-        workers, jobs, [&](WorkerChannel& channel) { return playJobs(channel, options, levelFile); },
-        [&](const std::string& line) {
-            if (line.rfind("density ", 0) == 0) {
-                addDensity(line, density);
-                return;
-            }
-            if (!readRecordLine(line, record)) return;
-            if (record.policy < 0 || record.policy >= static_cast<int>(options.policies.size()) || record.ball < 0 ||
-                record.ball >= options.ballsPerPolicy) {
-                return;
-            }
-            report.add(record);
-            progress.advance();
-        },
-        error);
-    if (!played) return false;
-    // Every job sends one record, so the count tells a complete report.
-    if (report.balls == jobs) return true;
-    error = "a worker's report is incomplete";
-    return false;
-}
-
-// The table's names, the flipper probes, the report and the picture, in this process.
-int finish(const CheckOptions& options, const std::string& levelFile, CheckReport& report, const DensityGrid& density) {
-    TablePlay table;
-    if (loadInWorker(levelFile, table) != 0) return kExitUsage;
-    for (const auto& mesh : table.level().meshes) report.meshNames.push_back(mesh->name());
-    const std::unique_ptr<Mission> mission = makeTableMission();
-    for (const Target& target : mission->targets) report.targetValues.push_back(target.points);
-    if (options.flipperProbes) {
-        const Vector3 inlane =
-            options.inlaneGiven ? Vector3{options.inlaneX, 0.0f, options.inlaneZ} : defaultInlane(table.level());
-        report.probes = probeFlippers(table, inlane);
-        report.probed = true;
-    }
-
-    if (options.json) {
-        printJsonReport(report, stdout);
-    } else {
-        printTextReport(report, options.faultsShown, stdout);
-    }
-    std::fflush(stdout);
-    if (!options.picture.empty()) {
-        table.newBall();  // the flippers drawn at rest
-        DensityGrid grid(table.tableBox());
-        if (grid.counts.size() == density.counts.size()) grid.counts = density.counts;
-        std::string error;
-        if (!writeTablePicture(options.picture, table, report, grid, error)) return fail(error);
-    }
-    return report.faultCount() > 0 ? kExitFaults : 0;
+// A bar on standard error while the balls play, where that is a terminal.
+void showProgress(int done, int total) {
+    constexpr int kWidth = 40;
+    if (done % 50 != 0 && done != total) return;
+    const int filled = done * kWidth / total;
+    printStandardError("\r[%s%s] %d/%d games and balls", std::string(static_cast<size_t>(filled), '#').c_str(),
+                       std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), done, total);
+    if (done == total) writeStandardError("\n");
 }
 
 }  // namespace
@@ -240,33 +47,32 @@ int main(int argc, char** argv) {
         std::fputs(checkUsage(), stdout);
         return 0;
     }
+    CheckPlan& plan = options.plan;
+    if (!options.replayFile.empty()) return checkReplay(options.replayFile, plan.levelFile, options.trace ? stdout : nullptr);
+    if (options.trace) plan.trace = stdout;
+    if (isatty(STDERR_FILENO) != 0) plan.progress = showProgress;
 
-    // The level's height map is read from, or made in, its own folder.
-    const std::string& levelFile = options.levelFile;
-    if (!std::filesystem::is_regular_file(levelFile)) return fail(levelFile + " is not a file");
-    if (!options.picture.empty() && !pictureCanBeWritten(options.picture, error)) return fail(error);
-    if (!levelReads(levelFile, error)) return fail(error);
-    BoundingBox box;
-    if (!prepare(levelFile, box, error)) return fail(error);
-
-    int workers = options.workers > 0 ? options.workers : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    if (options.trace || workers < 1) workers = 1;  // one stream of steps
     CheckReport report;
-    report.level = options.levelFile;
-    report.seed = options.seed;
-    report.ballsPerPolicy = options.ballsPerPolicy;
-    for (PolicyKind kind : options.policies) report.policies.push_back(policyName(kind));
-    report.drains = DrainMarks(PictureFrame(box));
-    DensityGrid density;
-
     const auto started = std::chrono::steady_clock::now();
-    if (!playAllBalls(options, levelFile, workers, report, density, error)) return fail(error);
+    if (!checkTable(plan, report, error)) return fail(error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const int status = finish(options, levelFile, report, density);
-    const double balls = static_cast<double>(report.balls);
-    if (balls > 0 && seconds > 0) {
-        printStandardError("tablecheck: %.0f balls in %.1f s on %d workers: %.0f balls/s, %.1f balls/s per worker\n",
-                     balls, seconds, workers, balls / seconds, balls / seconds / workers);
+
+    if (options.json) {
+        printJsonReport(report, stdout);
+    } else {
+        printTextReport(report, options.faultsShown, stdout);
     }
-    return status;
+    std::fflush(stdout);
+    if (!options.picture.empty() && !writeTablePicture(options.picture, report, error)) return fail(error);
+    const double balls = static_cast<double>(report.records.size());
+    const int threads = threadsFor(plan);
+    if (!report.games.empty()) {
+        // The games' balls are longer than single ones: a rate of both would say little.
+        printStandardError("tablecheck: %.0f balls and %zu extended games in %.1f s on %d threads\n", balls,
+                           report.games.size(), seconds, threads);
+    } else if (balls > 0 && seconds > 0) {
+        printStandardError("tablecheck: %.0f balls in %.1f s on %d threads: %.0f balls/s, %.1f balls/s per thread\n",
+                           balls, seconds, threads, balls / seconds, balls / seconds / threads);
+    }
+    return report.faultCount() > 0 ? kExitFaults : 0;
 }

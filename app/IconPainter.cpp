@@ -1,4 +1,4 @@
-#include "tools/iconbuilder/IconPainter.h"
+#include "app/IconPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,15 +205,39 @@ TEST(TableCheck, ExtendedGamesPlayToTheirEndAndReportWhatTheRulesGave) {
     }
 }
 
+// A level of one triangle per mesh, with meshes of the kinds named (as "flp_LeftFlipperMesh").
+std::string levelOf(const std::vector<std::string>& meshes) {
+    std::string text = "Meshes: " + std::to_string(meshes.size()) + "\n";
+    for (const std::string& mesh : meshes) text += "\"" + mesh + "\" 0 -1\n3\n0 0 0\n1 0 0\n0 0 -1\n1\n0 1 2\n";
+    return text + "Materials: 1\n\"Metal\"\n0.2 0.2 0.2 1\n0.8 0.8 0.8 1\n1 1 1 1\n1 0.5 0 1\n32\n0\n\"\"\n\"\"\n";
+}
+
+// The game's loader ends the process on a level without a flipper, launcher or drain;
+// the checker says so with the loader's own reason instead, and goes on.
 TEST(TableCheck, ALevelThatIsNoTableIsRefusedWithItsReason) {
     ScopedTempDir folder;
     folder.write("broken.txt", "Meshes: 1\n");
-    for (const char* level : {"missing.txt", "broken.txt"}) {
-        SCOPED_TRACE(level);
+    folder.write("no-left-flipper.txt", levelOf({"flp_RightFlipperMesh", "orn_Board", "lau_Launcher", "hol_Drain"}));
+    folder.write("no-launcher.txt", levelOf({"flp_LeftFlipperMesh", "flp_RightFlipperMesh", "orn_Board", "hol_Drain"}));
+    folder.write("no-drain.txt", levelOf({"flp_LeftFlipperMesh", "flp_RightFlipperMesh", "orn_Board", "lau_Launcher"}));
+    const struct {
+        const char* level;
+        const char* reason;
+    } cases[] = {
+        {"missing.txt", ""},
+        {"broken.txt", ""},
+        {"no-left-flipper.txt", "(Could not detect left flipper mesh.  Aborting.)"},
+        {"no-launcher.txt", "(Could not detect launcher mesh.  Aborting.)"},
+        {"no-drain.txt", "(Could not detect hole mesh.  Aborting.)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
         CheckReport report;
         std::string error;
-        EXPECT_FALSE(checkTable(quickPlan(folder, level, 10), report, error));
+        EXPECT_FALSE(checkTable(quickPlan(folder, c.level, 10), report, error));
         EXPECT_NE(error.find("does not load as a table"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_TRUE(report.records.empty());
     }
 }
@@ -296,6 +321,19 @@ TEST(TableCheckProgram, EndsWithTheStatusAScriptReadsAndHelpsOnAsking) {
     EXPECT_EQ(statusOf(quick + "missing.txt"), 2);
     EXPECT_EQ(statusOf("--balls many clean.txt"), 2);
     EXPECT_EQ(statusOf("--help"), 0);
+}
+
+// A picture that could not be written at the end is refused at the start: no ball
+// plays, and the level is not even loaded (it would make its height map).
+TEST(TableCheckProgram, APictureThatCannotBeWrittenIsRefusedBeforeAnyBall) {
+    ScopedTempDir folder;
+    folder.write("clean.txt", fixtureTableText(FixtureFault::none));
+    std::filesystem::create_directory("pictures");
+    for (const char* picture : {"pictures", "no-such-folder/seen.png"}) {
+        SCOPED_TRACE(picture);
+        EXPECT_EQ(statusOf(std::string("--balls=100 --picture=") + picture + " clean.txt"), 2);
+        EXPECT_FALSE(std::filesystem::exists("height.txt"));
+    }
 }
 
 }  // namespace

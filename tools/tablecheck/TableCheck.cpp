@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "game/Mission.h"
+#include "platform/DebugChannel.h"
+#include "table/LevelReader.h"
 #include "tools/tablecheck/BallRun.h"
 #include "tools/tablecheck/GameRun.h"
 #include "tools/tablecheck/TablePlay.h"
@@ -101,6 +104,18 @@ bool playAllBalls(const CheckPlan& check, CheckReport& report) {
     return true;
 }
 
+// The game's own reason why the level does not load, read here before any table loads
+// it: the loader ends the process on some of them (no flipper, launcher or drain),
+// with its line on a debug channel that the table captures. Empty when it reads, or
+// when it cannot be opened (the table's load says so).
+std::string readingProblem(const std::string& levelFile) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(levelFile.c_str(), "r"), std::fclose);
+    if (file == nullptr) return {};
+    const DebugCapture progress;  // the loader's line for each mesh
+    const LevelReadResult read = readLevel(file.get());
+    return read.verdict == LevelVerdict::Ok ? std::string() : read.message;
+}
+
 // The loader's lines, as one.
 std::string oneLine(std::string text) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -121,9 +136,10 @@ bool checkTable(const CheckPlan& check, CheckReport& report, std::string& error)
     // Loaded here first: the height map is made (and saved beside the level) before the
     // threads read it, a level that does not load is found before any ball, and this
     // table, which plays no ball, probes the flippers afterwards.
+    const std::string problem = readingProblem(check.levelFile);
     TablePlay table;
-    if (!table.load(check.levelFile.c_str())) {
-        const std::string reason = oneLine(table.debugText());
+    if (!problem.empty() || !table.load(check.levelFile.c_str())) {
+        const std::string reason = oneLine(problem.empty() ? table.debugText() : problem);
         error = check.levelFile + " does not load as a table with both flippers, the orientation mesh and a launcher" +
                 (reason.empty() ? "" : " (" + reason + ")");
         return false;

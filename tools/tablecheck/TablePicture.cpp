@@ -1,9 +1,14 @@
 #include "tools/tablecheck/TablePicture.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/FileReplace.h"
@@ -182,6 +187,22 @@ TableDrawing drawingOf(const Level& level, const BoundingBox& area) {
         }
     }
     return drawing;
+}
+
+bool pictureCanBeWritten(const std::string& path, std::string& error) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    struct stat status {};
+    const bool exists = stat(path.c_str(), &status) == 0;
+    std::string problem;
+    if (exists && !S_ISREG(status.st_mode)) {
+        problem = "it is a directory, FIFO or device";
+    } else if (access(folder.c_str(), W_OK | X_OK) != 0 && !(exists && access(path.c_str(), W_OK) == 0)) {
+        problem = std::strerror(errno);
+    }
+    if (problem.empty()) return true;
+    error = "cannot write the picture " + path + ": " + problem;
+    return false;
 }
 
 bool writeTablePicture(const std::string& path, const CheckReport& report, std::string& error) {

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     if (options.trace) plan.trace = stdout;
     if (isatty(STDERR_FILENO) != 0) plan.progress = showProgress;
 
+    // Refused now rather than after every ball has played.
+    if (!options.picture.empty() && !pictureCanBeWritten(options.picture, error)) return fail(error);
     CheckReport report;
     const auto started = std::chrono::steady_clock::now();
     if (!checkTable(plan, report, error)) return fail(error);

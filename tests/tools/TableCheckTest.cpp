@@ -172,6 +172,28 @@ TEST(TableCheck, TheSameSeedsGiveTheSameReportOnOneAndOnEightThreads) {
     EXPECT_NE(printed(one).find("\"gamesPerPolicy\": 5"), std::string::npos);
 }
 
+// The report is made from its tally alone: without each ball's and game's record (the
+// program's way, so that its memory does not grow with the balls) it prints and draws
+// the same, faults in the same order included.
+TEST(TableCheck, WithoutTheRecordsTheReportAndPictureAreTheSame) {
+    ScopedTempDir folder;
+    folder.write("gap.txt", fixtureTableText(FixtureFault::wallGap));
+    CheckPlan plan = quickPlan(folder, "gap.txt", 300);
+    plan.gamesPerPolicy = 2;
+    plan.flipperProbes = false;
+    const CheckReport kept = checked(plan);
+    plan.keepRecords = false;
+    const CheckReport tallied = checked(plan);
+    EXPECT_TRUE(tallied.records.empty() && tallied.games.empty());
+    EXPECT_EQ(tallied.tally.ballCount, static_cast<long long>(kept.records.size()));
+    EXPECT_GT(tallied.faultCount(), 0) << "a table with a fault to list";
+    EXPECT_EQ(printed(kept), printed(tallied));
+    std::string error;
+    ASSERT_TRUE(writeTablePicture((folder.path() / "kept.png").string(), kept, error)) << error;
+    ASSERT_TRUE(writeTablePicture((folder.path() / "tallied.png").string(), tallied, error)) << error;
+    EXPECT_EQ(folder.read("kept.png"), folder.read("tallied.png"));
+}
+
 // Whole extended games on the shipped table, ball after ball: each ends, and what the
 // rules gave adds up in the report.
 TEST(TableCheck, ExtendedGamesPlayToTheirEndAndReportWhatTheRulesGave) {

@@ -27,6 +27,9 @@ struct CheckPlan {
     bool flipperProbes = true;   ///< the cradle test, the aim maps and the rest test
     std::optional<Vector3> inlane;  ///< where the left inlane roll starts; none: above the left pivot
     std::FILE* trace = nullptr;     ///< every step of every ball, on one thread; null: none
+    // Every ball's and game's own record in the report besides their tally; without
+    // them the check's memory does not grow with the number of balls.
+    bool keepRecords = true;
     // Called after each ball with the balls done and all of them, from the thread that
     // played it (one call at a time); may be empty.
     std::function<void(int done, int total)> progress;

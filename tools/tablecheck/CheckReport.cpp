@@ -9,89 +9,35 @@
 namespace {
 
 using report_figures::percent;
+using report_figures::largest;
 using report_figures::quantile;
 using report_figures::seconds;
 
-// Launch-speed bands (units/s) for the balls lost before a flipper could touch them:
-// 5 wide from 20 up to the strongest launch; weaker launches mostly roll back.
-constexpr float kBandLow = 20.0f;
-constexpr float kBandWidth = 5.0f;
-constexpr int kLaunchBands = 6;
-
-// The band of a launch speed, or -1 below the first.
-int launchBand(float speed) {
-    if (!(speed >= kBandLow)) return -1;
-    return std::min(static_cast<int>((speed - kBandLow) / kBandWidth), kLaunchBands - 1);
-}
-
-double bandLow(int band) { return kBandLow + static_cast<float>(band) * kBandWidth; }
-
-// What the balls of one policy add up to.
-struct PolicySummary {
-    int balls = 0;
-    std::array<int, 4> endings{};
-    std::array<int, kDrainRegions> drains{};
-    std::vector<int> lives;   // steps, sorted
-    std::vector<int> points;  // sorted
-    long long pointsTotal = 0;
-    std::vector<long long> targetPoints, targetHits, contacts;
-    int missions = 0, layerOneEntries = 0, rampRides = 0, laneShots = 0;
-    std::array<int, kFaultKinds> faultBalls{};
-    std::array<int, kLaunchBands> bandBalls{}, bandLostEarly{};  // by the last launch's speed
-};
-
-void addUp(std::vector<long long>& total, const std::vector<int>& values) {
-    if (total.size() < values.size()) total.resize(values.size(), 0);
-    for (size_t k = 0; k < values.size(); ++k) total[k] += values[k];
-}
-
-PolicySummary summarise(const CheckReport& report, int policy) {
-    PolicySummary s;
-    s.contacts.assign(report.meshNames.size(), 0);
-    s.targetPoints.assign(report.targetValues.size(), 0);
-    s.targetHits.assign(report.targetValues.size(), 0);
-    for (const BallRecord& r : report.records) {
-        if (r.policy != policy) continue;
-        ++s.balls;
-        ++s.endings[static_cast<size_t>(r.ending)];
-        if (r.ending == Ending::drained) ++s.drains[static_cast<size_t>(r.region)];
-        s.lives.push_back(r.lifeSteps);
-        s.points.push_back(r.points);
-        s.pointsTotal += r.points;
-        addUp(s.targetPoints, r.targetPoints);
-        addUp(s.targetHits, r.targetHits);
-        addUp(s.contacts, r.contacts);
-        s.missions += r.missions;
-        s.layerOneEntries += r.layerOneEntries;
-        s.rampRides += r.rampRides;
-        s.laneShots += r.laneShots;
-        for (const Fault& f : r.faults) ++s.faultBalls[static_cast<size_t>(f.kind)];
-        const int band = launchBand(r.launchSpeed);
-        if (band < 0) continue;
-        ++s.bandBalls[static_cast<size_t>(band)];
-        if (r.ending == Ending::drained && r.lostEarly) ++s.bandLostEarly[static_cast<size_t>(band)];
-    }
-    std::sort(s.lives.begin(), s.lives.end());
-    std::sort(s.points.begin(), s.points.end());
+// A policy's tally with a figure for every mesh and target, also those no ball met.
+BallTally summarise(const CheckReport& report, int policy) {
+    BallTally s = report.tally.balls.at(static_cast<size_t>(policy));
+    s.contacts.resize(std::max(s.contacts.size(), report.meshNames.size()), 0);
+    s.targetPoints.resize(std::max(s.targetPoints.size(), report.targetValues.size()), 0);
+    s.targetHits.resize(std::max(s.targetHits.size(), report.targetValues.size()), 0);
     return s;
 }
 
-int outlaneDrains(const PolicySummary& s) {
+int outlaneDrains(const BallTally& s) {
     return s.drains[static_cast<size_t>(DrainRegion::leftOutlane)] +
            s.drains[static_cast<size_t>(DrainRegion::rightOutlane)];
 }
 
-int drainCount(const PolicySummary& s) { return s.endings[static_cast<size_t>(Ending::drained)]; }
+int drainCount(const BallTally& s) { return s.endings[static_cast<size_t>(Ending::drained)]; }
 
 // How many times the busier outlane's drains the other's (0 when either took none).
-double outlaneSideRatio(const PolicySummary& s) {
+double outlaneSideRatio(const BallTally& s) {
     const int left = s.drains[static_cast<size_t>(DrainRegion::leftOutlane)];
     const int right = s.drains[static_cast<size_t>(DrainRegion::rightOutlane)];
     if (left == 0 || right == 0) return 0.0;
     return left > right ? static_cast<double>(left) / right : static_cast<double>(right) / left;
 }
 
-int stillInPlay(const PolicySummary& s) { return s.endings[static_cast<size_t>(Ending::timedOut)]; }
+int stillInPlay(const BallTally& s) { return s.endings[static_cast<size_t>(Ending::timedOut)]; }
 
 std::string meshLabel(const CheckReport& report, int mesh) {
     if (mesh < 0 || mesh >= static_cast<int>(report.meshNames.size())) return "-";
@@ -163,7 +109,7 @@ void printRest(std::FILE* out, int side, const std::vector<RestDrop>& drops) {
     std::fprintf(out, " s\n");
 }
 
-void printLostEarly(std::FILE* out, const PolicySummary& s) {
+void printLostEarly(std::FILE* out, const BallTally& s) {
     std::fprintf(out, "  lost within 3 s of a launch, never within a flipper's reach, by launch speed:");
     for (int b = 0; b < kLaunchBands; ++b) {
         std::fprintf(out, "%s %.0f-%.0f %.1f %% (%d of %d)", b == 0 ? "" : ",", bandLow(b), bandLow(b + 1),
@@ -172,9 +118,10 @@ void printLostEarly(std::FILE* out, const PolicySummary& s) {
     std::fputc('\n', out);
 }
 
-void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord& r, const Fault& f) {
+void printFaultLine(std::FILE* out, const CheckReport& report, const BallFault& found) {
+    const Fault& f = found.fault;
     std::fprintf(out, "  %-20s %-7s seed %u step %d at (%.3f, %.3f, %.3f)", faultName(f.kind),
-                 report.policies[static_cast<size_t>(r.policy)].c_str(), r.seed, f.step,
+                 report.policies[static_cast<size_t>(found.policy)].c_str(), found.seed, f.step,
                  static_cast<double>(f.position.x), static_cast<double>(f.position.y),
                  static_cast<double>(f.position.z));
     if (f.mesh >= 0) std::fprintf(out, " %s", meshLabel(report, f.mesh).c_str());
@@ -184,23 +131,21 @@ void printFaultLine(std::FILE* out, const CheckReport& report, const BallRecord&
 }  // namespace
 
 int CheckReport::faultCount() const {
-    int count = probed ? probes.faults() : 0;
-    for (const BallRecord& r : records) count += static_cast<int>(r.faults.size());
-    return count;
+    return (probed ? probes.faults() : 0) + static_cast<int>(tally.faults.size());
 }
 
 void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out) {
     std::fprintf(out, "tablecheck %s: %d balls and %d extended games per policy from seed %u\n", report.level.c_str(),
                  report.ballsPerPolicy, report.gamesPerPolicy, report.seed);
     for (size_t p = 0; p < report.policies.size(); ++p) {
-        const PolicySummary s = summarise(report, static_cast<int>(p));
+        const BallTally s = summarise(report, static_cast<int>(p));
         std::fprintf(out, "\npolicy %s: %d balls: %d drained, %d stuck, %d timed out, %d broken\n",
                      report.policies[p].c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
         std::fprintf(out,
                      "  ball life (s): median %.1f, quartiles %.1f to %.1f, longest %.1f; still in play after %.0f s: "
                      "%.1f %%\n",
                      seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)),
-                     seconds(quantile(s.lives, 0.75)), seconds(s.lives.empty() ? 0 : s.lives.back()),
+                     seconds(quantile(s.lives, 0.75)), seconds(largest(s.lives)),
                      static_cast<double>(report.ballSeconds), percent(stillInPlay(s), s.balls));
         std::fprintf(out, "  drains, where they left play:");
         for (int k = 0; k < kDrainRegions; ++k) {
@@ -212,7 +157,7 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
         printLostEarly(out, s);
         std::fprintf(out, "  points per ball: mean %.1f, median %d, most %d\n",
                      s.balls == 0 ? 0.0 : static_cast<double>(s.pointsTotal) / s.balls, quantile(s.points, 0.5),
-                     s.points.empty() ? 0 : s.points.back());
+                     largest(s.points));
         for (size_t t = 0; t < s.targetPoints.size(); ++t) {
             std::fprintf(out, "    target #%zu (%d points): %lld hits, %lld points\n", t + 1,
                          t < report.targetValues.size() ? report.targetValues[t] : 0, s.targetHits[t],
@@ -254,10 +199,8 @@ void printTextReport(const CheckReport& report, int faultsShown, std::FILE* out)
     const int faults = report.faultCount();
     std::fprintf(out, "\nfaults: %d\n", faults);
     int shown = 0;
-    for (const BallRecord& r : report.records) {
-        for (const Fault& f : r.faults) {
-            if (shown++ < faultsShown) printFaultLine(out, report, r, f);
-        }
+    for (const BallFault& found : report.tally.faults) {
+        if (shown++ < faultsShown) printFaultLine(out, report, found);
     }
     if (shown > faultsShown) std::fprintf(out, "  ... and %d more (all of them with --json)\n", shown - faultsShown);
 }
@@ -266,7 +209,7 @@ namespace {
 
 // One policy's figures, as one JSON object without its closing brace.
 void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
-    const PolicySummary s = summarise(report, static_cast<int>(p));
+    const BallTally s = summarise(report, static_cast<int>(p));
     std::fprintf(
         out, "    {\"policy\": %s, \"balls\": %d, \"drained\": %d, \"stuck\": %d, \"timedOut\": %d, \"broken\": %d,\n",
         jsonText(report.policies[p]).c_str(), s.balls, s.endings[0], s.endings[1], s.endings[2], s.endings[3]);
@@ -274,7 +217,7 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
                  "     \"lifeSeconds\": {\"median\": %.3f, \"lowerQuartile\": %.3f, \"upperQuartile\": %.3f, "
                  "\"longest\": %.3f},\n",
                  seconds(quantile(s.lives, 0.5)), seconds(quantile(s.lives, 0.25)), seconds(quantile(s.lives, 0.75)),
-                 seconds(s.lives.empty() ? 0 : s.lives.back()));
+                 seconds(largest(s.lives)));
     std::fprintf(out, "     \"drains\": {");
     for (int k = 0; k < kDrainRegions; ++k) {
         std::fprintf(out, "%s%s: %d", k == 0 ? "" : ", ", jsonText(regionName(static_cast<DrainRegion>(k))).c_str(),
@@ -289,7 +232,7 @@ void printJsonPolicy(const CheckReport& report, size_t p, std::FILE* out) {
                      percent(s.bandLostEarly[b], s.bandBalls[b]));
     }
     std::fprintf(out, "],\n     \"points\": {\"total\": %lld, \"median\": %d, \"most\": %d},\n", s.pointsTotal,
-                 quantile(s.points, 0.5), s.points.empty() ? 0 : s.points.back());
+                 quantile(s.points, 0.5), largest(s.points));
     std::fprintf(out, "     \"targets\": [");
     for (size_t t = 0; t < s.targetPoints.size(); ++t) {
         std::fprintf(out, "%s{\"target\": %zu, \"hits\": %lld, \"points\": %lld}", t == 0 ? "" : ", ", t + 1,
@@ -363,17 +306,16 @@ void printJsonFlippers(const CheckReport& report, std::FILE* out) {
 // The faults' list, without its closing bracket; true when it is empty.
 bool printJsonFaults(const CheckReport& report, std::FILE* out) {
     bool first = true;
-    for (const BallRecord& r : report.records) {
-        for (const Fault& f : r.faults) {
-            std::fprintf(out,
-                         "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
-                         "\"z\": %.4f, \"mesh\": %s}",
-                         first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
-                         jsonText(report.policies[static_cast<size_t>(r.policy)]).c_str(), r.seed, f.step,
-                         static_cast<double>(f.position.x), static_cast<double>(f.position.y),
-                         static_cast<double>(f.position.z), jsonText(meshLabel(report, f.mesh)).c_str());
-            first = false;
-        }
+    for (const BallFault& found : report.tally.faults) {
+        const Fault& f = found.fault;
+        std::fprintf(out,
+                     "%s\n    {\"kind\": %s, \"policy\": %s, \"seed\": %u, \"step\": %d, \"x\": %.4f, \"y\": %.4f, "
+                     "\"z\": %.4f, \"mesh\": %s}",
+                     first ? "" : ",", jsonText(faultName(f.kind)).c_str(),
+                     jsonText(report.policies[static_cast<size_t>(found.policy)]).c_str(), found.seed, f.step,
+                     static_cast<double>(f.position.x), static_cast<double>(f.position.y),
+                     static_cast<double>(f.position.z), jsonText(meshLabel(report, f.mesh)).c_str());
+        first = false;
     }
     return first;
 }

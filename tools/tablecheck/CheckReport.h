@@ -1,8 +1,9 @@
 #pragma once
-// The checker's report: every ball's record in the order of the plan (policy by
-// policy, ball by ball), the flipper probes, the table's names, where the balls went
-// and the table's drawing, printed as text or JSON and drawn as a picture
-// (TablePicture.h). Nothing in it depends on how many threads played the balls.
+// The checker's report: its balls and games added up (ReportTally), the flipper
+// probes, the table's names, where the balls went and the table's drawing, printed as
+// text or JSON and drawn as a picture (TablePicture.h), from the tally alone. Each
+// ball's and game's own record is there too when the plan keeps them. Nothing in it
+// depends on how many threads played the balls.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "tools/tablecheck/DensityGrid.h"
 #include "tools/tablecheck/FlipperProbe.h"
 #include "tools/tablecheck/GameRun.h"
+#include "tools/tablecheck/ReportTally.h"
 #include "tools/tablecheck/TableDrawing.h"
 
 struct CheckReport {
@@ -23,9 +25,10 @@ struct CheckReport {
     std::vector<std::string> policies;
     std::vector<std::string> meshNames;
     std::vector<int> targetValues;    ///< points of each target of the mission
-    std::vector<BallRecord> records;  ///< policy-major
+    std::vector<BallRecord> records;  ///< policy-major, when the plan keeps them
     int gamesPerPolicy = 0;
-    std::vector<GameRecord> games;    ///< the extended games, policy-major
+    std::vector<GameRecord> games;    ///< the extended games, policy-major, when the plan keeps them
+    ReportTally tally;                ///< every ball and game
     bool probed = false;
     FlipperProbes probes;
     DensityGrid density;   ///< where the balls were, every step after their first launch

@@ -9,56 +9,23 @@
 namespace {
 
 using report_figures::percent;
+using report_figures::largest;
 using report_figures::quantile;
 using report_figures::seconds;
 
-// What the games of one policy add up to.
-struct GameSummary {
-    int games = 0;
-    std::vector<int> play;       // steps of play per game, sorted
-    std::vector<int> scores;     // sorted
-    std::vector<int> missions;   // completed per game, sorted
-    long long playSteps = 0, stillSteps = 0;
-    long long awards = 0, ballSaves = 0, extraBalls = 0;
-    int chainsCompleted = 0;     // games that went round the whole chain
-    int givenUp = 0;
-};
-
-GameSummary summarise(const CheckReport& report, int policy) {
-    GameSummary s;
-    for (const GameRecord& g : report.games) {
-        if (g.policy != policy) continue;
-        ++s.games;
-        s.play.push_back(g.playSteps);
-        s.scores.push_back(g.score);
-        s.missions.push_back(g.tally.missions);
-        s.playSteps += g.playSteps;
-        s.stillSteps += g.stillSteps;
-        s.awards += g.tally.awards;
-        s.ballSaves += g.tally.ballSaves;
-        s.extraBalls += g.tally.extraBalls;
-        s.chainsCompleted += g.round > 1 ? 1 : 0;
-        s.givenUp += g.givenUp ? 1 : 0;
-    }
-    for (std::vector<int>* sorted : {&s.play, &s.scores, &s.missions}) std::sort(sorted->begin(), sorted->end());
-    return s;
-}
-
-double awardsPerMinute(const GameSummary& s) {
+double awardsPerMinute(const GameTally& s) {
     const double minutes = seconds(static_cast<int>(std::min<long long>(s.playSteps, 1LL << 30))) / 60.0;
     return minutes > 0 ? static_cast<double>(s.awards) / minutes : 0.0;
 }
 
-double perGame(long long count, const GameSummary& s) {
+double perGame(long long count, const GameTally& s) {
     return s.games == 0 ? 0.0 : static_cast<double>(count) / s.games;
 }
-
-int most(const std::vector<int>& sorted) { return sorted.empty() ? 0 : sorted.back(); }
 
 }  // namespace
 
 void printTextGames(const CheckReport& report, int policy, std::FILE* out) {
-    const GameSummary s = summarise(report, policy);
+    const GameTally& s = report.tally.games.at(static_cast<size_t>(policy));
     if (s.games == 0) return;
     std::fprintf(out, "  extended games: %d; play per game (s) median %.0f, quartiles %.0f to %.0f; score median %d%s\n",
                  s.games, seconds(quantile(s.play, 0.5)), seconds(quantile(s.play, 0.25)),
@@ -68,7 +35,7 @@ void printTextGames(const CheckReport& report, int policy, std::FILE* out) {
                  "    awards %.1f a minute of play; missions completed per game median %d, quartiles %d to %d, most %d; "
                  "the whole chain in %.1f %% of games\n",
                  awardsPerMinute(s), quantile(s.missions, 0.5), quantile(s.missions, 0.25),
-                 quantile(s.missions, 0.75), most(s.missions), percent(s.chainsCompleted, s.games));
+                 quantile(s.missions, 0.75), largest(s.missions), percent(s.chainsCompleted, s.games));
     std::fprintf(out,
                  "    ball saves %.2f a game, extra balls %.2f a game; the score still for 10 s or more in %.1f %% of "
                  "play\n",
@@ -76,7 +43,7 @@ void printTextGames(const CheckReport& report, int policy, std::FILE* out) {
 }
 
 void printJsonGames(const CheckReport& report, int policy, std::FILE* out) {
-    const GameSummary s = summarise(report, policy);
+    const GameTally& s = report.tally.games.at(static_cast<size_t>(policy));
     std::fprintf(out,
                  "\"extendedGames\": {\"games\": %d, \"givenUp\": %d, \"playSeconds\": {\"median\": %.3f, "
                  "\"lowerQuartile\": %.3f, \"upperQuartile\": %.3f}, \"scoreMedian\": %d,\n",
@@ -86,7 +53,7 @@ void printJsonGames(const CheckReport& report, int policy, std::FILE* out) {
                  "       \"awardsPerMinute\": %.2f, \"missionsCompleted\": {\"median\": %d, \"lowerQuartile\": %d, "
                  "\"upperQuartile\": %d, \"most\": %d}, \"chainCompletedPercent\": %.2f,\n",
                  awardsPerMinute(s), quantile(s.missions, 0.5), quantile(s.missions, 0.25),
-                 quantile(s.missions, 0.75), most(s.missions), percent(s.chainsCompleted, s.games));
+                 quantile(s.missions, 0.75), largest(s.missions), percent(s.chainsCompleted, s.games));
     std::fprintf(out, "       \"ballSavesPerGame\": %.3f, \"extraBallsPerGame\": %.3f, \"scoreStillPercent\": %.2f}",
                  perGame(s.ballSaves, s), perGame(s.extraBalls, s), percent(s.stillSteps, s.playSteps));
 }

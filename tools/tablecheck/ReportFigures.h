@@ -1,8 +1,7 @@
 #pragma once
 // The few figures every part of the checker's report is made of.
 
-#include <algorithm>
-#include <vector>
+#include <map>
 
 namespace report_figures {
 
@@ -14,11 +13,29 @@ inline double percent(long long part, long long whole) {
     return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
 
-// The value at a fraction of a sorted list (nearest rank); 0 for none.
-inline int quantile(const std::vector<int>& sorted, double fraction) {
-    if (sorted.empty()) return 0;
-    const size_t k = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(k, sorted.size() - 1)];
+// How many plays had each value: what a quantile needs, in room that does not grow
+// with the number of plays.
+using Counts = std::map<int, long long>;
+
+// The value at a fraction of the counted values (nearest rank, as in the sorted list
+// of them); 0 for none.
+inline int quantile(const Counts& counts, double fraction) {
+    long long total = 0;
+    for (const auto& [value, count] : counts) total += count;
+    if (total == 0) return 0;
+    const long long rank = static_cast<long long>(fraction * static_cast<double>(total - 1) + 0.5);
+    long long below = 0;
+    for (const auto& [value, count] : counts) {
+        below += count;
+        if (rank < below) return value;
+    }
+    return counts.rbegin()->first;
+}
+
+inline int largest(const Counts& counts) { return counts.empty() ? 0 : counts.rbegin()->first; }
+
+inline void addCounts(Counts& total, const Counts& more) {
+    for (const auto& [value, count] : more) total[value] += count;
 }
 
 }  // namespace report_figures

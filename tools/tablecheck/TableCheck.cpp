@@ -43,26 +43,32 @@ public:
           report(into),
           games(plan.gamesPerPolicy * static_cast<int>(plan.policies.size())),
           total(games + plan.ballsPerPolicy * static_cast<int>(plan.policies.size())) {
+        if (!plan.keepRecords) return;
         report.games.resize(static_cast<size_t>(games));
         report.records.resize(static_cast<size_t>(total - games));
     }
 
-    // One thread's share: a table of its own, and the next play until none is left;
-    // each record lands in its place in the report (policy by policy, in the order of
-    // the seeds). False when the table does not load on this thread.
-    bool play(DensityGrid& seen) {
+    // One thread's share: a table of its own, and the next play until none is left,
+    // added to the thread's own tally; a kept record lands in its place in the report
+    // (policy by policy, in the order of the seeds). False when the table does not load
+    // on this thread.
+    bool play(DensityGrid& seen, ReportTally& tally) {
         TablePlay table;
         if (!table.load(check.levelFile.c_str())) return false;
         seen = DensityGrid(table.tableBox());
         for (int job = next++; job < total; job = next++) {
             if (job < games) {
                 const GamePlan plan = gamePlanFor(check, job);
+                GameRecord record = playExtendedGame(table, check, plan);
+                tally.add(record);
                 const size_t place = static_cast<size_t>(plan.policyIndex * check.gamesPerPolicy + plan.game);
-                report.games[place] = playExtendedGame(table, check, plan);
+                if (check.keepRecords) report.games[place] = std::move(record);
             } else {
                 const BallPlan plan = planFor(check, job - games);
+                BallRecord record = playBall(table, check, plan, seen);
+                tally.add(record);
                 const size_t place = static_cast<size_t>(plan.policyIndex * check.ballsPerPolicy + plan.ball);
-                report.records[place] = playBall(table, check, plan, seen);
+                if (check.keepRecords) report.records[place] = std::move(record);
             }
             tellProgress();
         }
@@ -86,20 +92,23 @@ private:
     std::mutex progressCalls;
 };
 
-// Plays every game and ball; the threads' counts of where the balls went add up in the report.
+// Plays every game and ball; the threads' tallies and counts of where the balls went
+// add up in the report.
 bool playAllBalls(const CheckPlan& check, CheckReport& report) {
     PlayQueue queue(check, report);
     const int threads = threadsFor(check);
     std::vector<DensityGrid> seen(static_cast<size_t>(threads));
+    std::vector<ReportTally> tallies(static_cast<size_t>(threads), report.tally);
     std::vector<char> loaded(static_cast<size_t>(threads), 0);
     std::vector<std::thread> players;
     for (int k = 0; k < threads; ++k) {
-        players.emplace_back([&queue, &seen, &loaded, k] { loaded[k] = queue.play(seen[k]) ? 1 : 0; });
+        players.emplace_back([&queue, &seen, &tallies, &loaded, k] { loaded[k] = queue.play(seen[k], tallies[k]) ? 1 : 0; });
     }
     for (std::thread& player : players) player.join();
     for (int k = 0; k < threads; ++k) {
         if (loaded[k] == 0) return false;
         for (size_t cell = 0; cell < report.density.counts.size(); ++cell) report.density.counts[cell] += seen[k].counts[cell];
+        report.tally.merge(tallies[k]);
     }
     return true;
 }
@@ -154,6 +163,7 @@ bool checkTable(const CheckPlan& check, CheckReport& report, std::string& error)
     const std::unique_ptr<Mission> mission = makeTableMission();
     for (const Target& target : mission->targets) report.targetValues.push_back(target.points);
     report.density = DensityGrid(table.tableBox());
+    report.tally = ReportTally(check.policies.size(), PictureFrame(table.tableBox()));
 
     if (!playAllBalls(check, report)) {
         error = check.levelFile + " did not load again on a thread of the check";

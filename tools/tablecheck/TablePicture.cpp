@@ -14,10 +14,10 @@
 #include "platform/FileReplace.h"
 #include "table/Level.h"
 #include "table/MeshKinds.h"
+#include "tools/tablecheck/PictureFrame.h"
 
 namespace {
 
-constexpr float kPixelsPerUnit = 40.0f;
 constexpr float kFlatFace = 0.9f;  // a face whose normal is this near upright is floor, not wall
 
 struct Rgb {  // three bytes, as a PNG row holds them
@@ -37,14 +37,14 @@ constexpr Rgb kSlowStep{230, 120, 255};  // a timing fault says little about its
 
 class Canvas {
 public:
-    Canvas(const BoundingBox& area)
-        : low(area.min),
-          width(static_cast<int>((area.max.x - area.min.x) * kPixelsPerUnit) + 1),
-          height(static_cast<int>((area.max.z - area.min.z) * kPixelsPerUnit) + 1),
+    explicit Canvas(const PictureFrame& picture)
+        : frame(picture),
+          width(picture.width),
+          height(picture.height),
           pixels(static_cast<size_t>(width) * static_cast<size_t>(height), kBackground) {}
 
-    int column(float x) const { return static_cast<int>(std::lround((x - low.x) * kPixelsPerUnit)); }
-    int row(float z) const { return static_cast<int>(std::lround((z - low.z) * kPixelsPerUnit)); }
+    int column(float x) const { return frame.column(x); }
+    int row(float z) const { return frame.row(z); }
 
     void put(int x, int y, Rgb colour) {
         if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y) * width + x] = colour;
@@ -58,9 +58,11 @@ public:
         }
     }
 
-    void dot(const Vector3& p, Rgb colour) {
+    void dot(const Vector3& p, Rgb colour) { dotAt(column(p.x), row(p.z), colour); }
+
+    void dotAt(int x, int y, Rgb colour) {
         for (int dy = 0; dy < 2; ++dy) {
-            for (int dx = 0; dx < 2; ++dx) put(column(p.x) + dx, row(p.z) + dy, colour);
+            for (int dx = 0; dx < 2; ++dx) put(x + dx, y + dy, colour);
         }
     }
 
@@ -76,7 +78,7 @@ public:
 
     void fillCell(const Vector3& corner, float side, Rgb colour) {
         const int x0 = column(corner.x), y0 = row(corner.z);
-        const int size = static_cast<int>(side * kPixelsPerUnit);
+        const int size = static_cast<int>(side * PictureFrame::kPixelsPerUnit);
         for (int y = y0; y < y0 + size; ++y) {
             for (int x = x0; x < x0 + size; ++x) put(x, y, colour);
         }
@@ -85,7 +87,7 @@ public:
     bool write(const std::string& path, std::string& error) const;
 
 private:
-    Vector3 low;
+    PictureFrame frame;
     int width;
     int height;
     std::vector<Rgb> pixels;
@@ -206,20 +208,22 @@ bool pictureCanBeWritten(const std::string& path, std::string& error) {
 }
 
 bool writeTablePicture(const std::string& path, const CheckReport& report, std::string& error) {
-    Canvas canvas(report.drawing.area);
+    Canvas canvas{PictureFrame(report.drawing.area)};
     shadeDensity(canvas, report.density);
     drawTable(canvas, report.drawing);
-    for (const BallRecord& r : report.records) {
-        if (r.ending == Ending::drained) canvas.dot(r.drainPoint, kDrain);
+    const DrainMarks& drains = report.tally.drains;
+    for (int y = -1; y < drains.picture().height; ++y) {
+        for (int x = -1; x < drains.picture().width; ++x) {
+            if (drains.marked(x, y)) canvas.dotAt(x, y, kDrain);
+        }
     }
-    for (const BallRecord& r : report.records) {
-        for (const Fault& f : r.faults) {
-            if (!std::isfinite(f.position.x) || !std::isfinite(f.position.z)) continue;
-            if (f.kind == FaultKind::slowStep) {
-                canvas.dot(f.position, kSlowStep);
-            } else {
-                canvas.cross(f.position, kFault);
-            }
+    for (const BallFault& found : report.tally.faults) {
+        const Fault& f = found.fault;
+        if (!std::isfinite(f.position.x) || !std::isfinite(f.position.z)) continue;
+        if (f.kind == FaultKind::slowStep) {
+            canvas.dot(f.position, kSlowStep);
+        } else {
+            canvas.cross(f.position, kFault);
         }
     }
     return canvas.write(path, error);

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     if (!options.replayFile.empty()) return checkReplay(options.replayFile, plan.levelFile, options.trace ? stdout : nullptr);
     if (options.trace) plan.trace = stdout;
     if (isatty(STDERR_FILENO) != 0) plan.progress = showProgress;
+    plan.keepRecords = false;  // the report's tally is all it prints and draws
 
     // Refused now rather than after every ball has played.
     if (!options.picture.empty() && !pictureCanBeWritten(options.picture, error)) return fail(error);
@@ -66,12 +67,12 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     if (!options.picture.empty() && !writeTablePicture(options.picture, report, error)) return fail(error);
-    const double balls = static_cast<double>(report.records.size());
+    const double balls = static_cast<double>(report.tally.ballCount);
     const int threads = threadsFor(plan);
-    if (!report.games.empty()) {
+    if (report.tally.gameCount > 0) {
         // The games' balls are longer than single ones: a rate of both would say little.
-        printStandardError("tablecheck: %.0f balls and %zu extended games in %.1f s on %d threads\n", balls,
-                           report.games.size(), seconds, threads);
+        printStandardError("tablecheck: %.0f balls and %lld extended games in %.1f s on %d threads\n", balls,
+                           report.tally.gameCount, seconds, threads);
     } else if (balls > 0 && seconds > 0) {
         printStandardError("tablecheck: %.0f balls in %.1f s on %d threads: %.0f balls/s, %.1f balls/s per thread\n",
                            balls, seconds, threads, balls / seconds, balls / seconds / threads);

@@ -4,13 +4,6 @@
 #include "table/MeshKinds.h"
 #include "table/TableFrame.h"
 
-namespace {
-
-// The HUD font.
-const char* const kFontFace = "Arial";
-constexpr int kFontPixelHeight = 16;
-}  // namespace
-
 Game& Game::instance() {
     static Game* const game = new Game();  // lives until the process ends
     return *game;
@@ -96,13 +89,6 @@ void Game::scoreTargets(StepResult& result) {
     }
 }
 
-void Game::draw(const HudInput& input) {
-    drawHud(input);
-    tableLamps.follow(*this);
-    theWorld->draw(!over);
-    tableLamps.draw();
-}
-
 void Game::holeHit() {
     debugWrite("Hole has been hit\n");
     theWorld->requestReset();
@@ -185,11 +171,6 @@ bool Game::restoreRules(const RulesState& state) {
     }
     extendedGame = state.extendedGame;
     return true;
-}
-
-void Game::buildFont(int pixelsPerPoint) {
-    fontScale = pixelsPerPoint;
-    if (!font.create(kFontFace, kFontPixelHeight * pixelsPerPoint)) debugWrite("No font found for the HUD; playing on without its text.\n");
 }
 
 void Game::addMission(std::unique_ptr<Mission> mission) {

@@ -3,8 +3,10 @@
 // missions with their targets, the top-score tables and the three layer-switch boxes,
 // and applies the rules to the path of every physics step: the classic game's, or the
 // extended game's (ExtendedRules), whichever was started last. Its members live in
-// Game.cpp, and the HUD's (drawHud, the pause banner) in hud/Hud.cpp, filed with the
-// HUD's font: so the game and the HUD include each other.
+// Game.cpp, the drawing and the font's (draw, buildFont) in GameDraw.cpp, and the
+// HUD's (drawHud, the pause banner) in hud/Hud.cpp, filed with the HUD's font: so the
+// game and the HUD include each other. Only the window's library builds the drawing
+// files; a program with no window never calls them.
 
 #include <array>
 #include <cstdint>

@@ -1,15 +1,11 @@
 #include "game/TableLamps.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <tuple>
 
 #include "game/Game.h"
 #include "table/MeshKinds.h"
-#include "table/Texture.h"
 
 namespace {
 // Blinking: on for half of every kBlinkFrames (about two blinks a second at 30 frames
@@ -18,22 +14,6 @@ namespace {
 constexpr int kBlinkFrames = 16;
 constexpr int kFlashHalfFrames = 3;
 constexpr int kFlashFrames = 90;
-
-// A lit lamp's halo spans this many times its glass; it adds this share of the lamp's
-// colour at its middle, fading to nothing at its edge.
-constexpr float kHaloReach = 2.6f;
-constexpr float kHaloStrength = 0.75f;
-constexpr int kHaloTexels = 64;
-// A kicking bumper's flash spans this many times its cap.
-constexpr float kCapFlashReach = 1.8f;
-// The lit glass and its halo are drawn over the dark glass and the floor, pulled
-// towards the eye by this much of the depth buffer (factor, units).
-constexpr float kOverlayOffsetFactor = -1.0f;
-constexpr float kOverlayOffsetUnits = -4.0f;
-// The halo lies just above the glass.
-constexpr float kHaloLift = 0.002f;
-
-constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 // The mission's targets in order, and the lamp each lights.
 constexpr Lamp kMissionLamps[] = {Lamp::band1, Lamp::band2, Lamp::band3, Lamp::standupTarget};
@@ -51,14 +31,6 @@ constexpr int kChainFlashFrames = 45;  // a second and a half of the mission row
 
 bool blinkOn(int frame) { return frame % kBlinkFrames < kBlinkFrames / 2; }
 bool flashOn(int frame) { return frame / kFlashHalfFrames % 2 == 0; }
-
-unsigned int haloTexture() {
-    static const unsigned int name = paintSquareTexture(kHaloTexels, [](float u, float v) {
-        const float fade = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
-        return TexelColour{1.0f, 1.0f, 1.0f, fade * fade};
-    });
-    return name;
-}
 
 // Triangles that share a corner belong to one piece of glass.
 struct Pieces {
@@ -169,67 +141,4 @@ void TableLamps::followClassicMission(const Game& game) {
         }
         light(kMissionLamps[k], on);
     }
-}
-
-void TableLamps::draw() const {
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
-                 GL_TEXTURE_BIT | GL_CURRENT_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kOverlayOffsetFactor, kOverlayOffsetUnits);
-    drawGlass();
-    drawHalos();
-    glPopAttrib();
-}
-
-// The glass of each lit lamp again, glowing: its glow colour as emission, scaled by
-// how bright the lamp is.
-void TableLamps::drawGlass() const {
-    for (int k = 0; k < kLampCount; ++k) {
-        Mesh* mesh = lampMeshes[static_cast<std::size_t>(k)];
-        const float level = levels[static_cast<std::size_t>(k)];
-        if (mesh == nullptr || level <= 0.0f || mesh->material() == nullptr) continue;
-        const float* glow = mesh->material()->glow;
-        const float emission[4] = {glow[0] * level, glow[1] * level, glow[2] * level, 1.0f};
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
-        mesh->draw();
-    }
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
-}
-
-// A halo of the lamp's colour round each lit piece of glass, added to what is there.
-void TableLamps::drawHalos() const {
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, haloTexture());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBegin(GL_QUADS);
-    for (const Glass& glass : glasses) {
-        const Mesh* mesh = lampMeshes[static_cast<std::size_t>(glass.lamp)];
-        const float level = levels[static_cast<std::size_t>(glass.lamp)];
-        if (level <= 0.0f || mesh->material() == nullptr) continue;
-        const float* glow = mesh->material()->glow;
-        glColor4f(glow[0], glow[1], glow[2], kHaloStrength * level);
-        sendHalo(glass.x, glass.y + kHaloLift, glass.z, kHaloReach * glass.radius);
-    }
-    for (const Cap& cap : caps) {
-        if (!cap.lit) continue;
-        const float* glow = cap.bumper->material()->glow;
-        glColor4f(glow[0], glow[1], glow[2], kHaloStrength);
-        sendHalo(cap.x, cap.y + kHaloLift, cap.z, kCapFlashReach * cap.radius);
-    }
-    glEnd();
-}
-
-void TableLamps::sendHalo(float x, float y, float z, float reach) {
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(x - reach, y, z + reach);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(x + reach, y, z + reach);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(x + reach, y, z - reach);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(x - reach, y, z - reach);
 }

@@ -13,6 +13,8 @@
 // (pop bumper or slingshot) that glows after a kick flashes a halo over its cap too.
 // Time counts in drawn frames, so a paused game still blinks. The lamps point into
 // the level's meshes, which the level owns; a level without lamp meshes has none.
+// Its members live in TableLamps.cpp, and the drawing ones in TableLampsDraw.cpp,
+// which only the window's library builds.
 
 #include <array>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "hud/BitmapFont.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>

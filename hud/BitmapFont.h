@@ -13,8 +13,6 @@
 // Nothing else draws from the default texture; when fonts take turns, each puts its
 // glyphs back into it before it prints.
 
-#include <GL/gl.h>
-
 #include <vector>
 
 class BitmapFont {

@@ -2,7 +2,8 @@
 // Ball: the one ball. Its centre height comes from the world's height map, its
 // vertical velocity is always dropped, and it comes to rest when it has hardly moved
 // for five steps. The game owns the ball; the ball only points at its world, whose
-// height map Ball.cpp reads: the ball and the world include each other.
+// height map Ball.cpp reads: the ball and the world include each other. draw() lives
+// in BallDraw.cpp, which only the window's library builds.
 
 #include "math/Vector3.h"
 

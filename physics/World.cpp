@@ -1,6 +1,5 @@
 #include "physics/World.h"
 
-#include "physics/BallShadow.h"
 #include "platform/DebugChannel.h"
 
 World::World(Ball& ball, HoleListener holeListener)
@@ -47,13 +46,6 @@ void World::restore(const State& state) {
     leftPressed = state.leftPressed;
     rightPressed = state.rightPressed;
     resetRequested = state.resetRequested;
-}
-
-void World::draw(bool drawBall) const {
-    if (drawBall) theBall->draw();
-    for (Mesh* mesh : meshTable) mesh->draw();
-    // Over the table it falls on.
-    if (drawBall) drawBallShadow(*theBall, *this);
 }
 
 void World::placeBall(const Vector3& position) { theBall->setPosition(position); }

@@ -5,9 +5,10 @@
 // The game owns the world and the ball; the world only points at the ball.
 //
 // Its members live in World.cpp (binding and the game's operations), PhysicsStep.cpp
-// (the step), HeightMap.cpp (the height map), and, filed with the flippers,
-// flippers/FlipperStep.cpp (the flipper step) and flippers/FlipperContact.cpp (keeping
-// the ball out of the bars). So the world and the flippers' files include each other.
+// (the step), HeightMap.cpp (the height map), WorldDraw.cpp (drawing, which only the
+// window's library builds), and, filed with the flippers, flippers/FlipperStep.cpp
+// (the flipper step) and flippers/FlipperContact.cpp (keeping the ball out of the
+// bars). So the world and the flippers' files include each other.
 
 #include <functional>
 #include <string>

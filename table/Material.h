@@ -17,7 +17,8 @@ struct Material {
     int textureId = -1;            ///< GL texture name; -1 until a load succeeds
     bool textureTried = false;     ///< the texture is loaded once, on first draw
 
-    // The material's texture name, loading it on the first call (needs a GL context).
+    // The material's texture name, loading it on the first call (needs a GL context;
+    // in table/Texture.cpp, with the texture loading, in the window's library).
     int texture();
     // The first of the entry's two numbers as GL's shininess: 0 (a broad sheen) to 128
     // (a pin-point highlight); anything outside, or not a number, is taken to the

@@ -4,6 +4,11 @@
 // owns its triangles and copies their collision records into flat arrays, with an
 // axis-aligned box around all corners for a cheap pre-test and a tree of boxes over
 // the triangles (collision/TriangleTree.h) so that a query looks only at those near it.
+//
+// Its members live in Mesh.cpp, MeshCollide.cpp (the collision query) and
+// MeshDraw.cpp (drawing and the display list), which only the window's library
+// builds: a program with no window has draw() and deleteGeometryList() from
+// headless/HeadlessDrawing.cpp, where they draw and delete nothing.
 
 #include <memory>
 #include <string>
@@ -110,6 +115,8 @@ private:
     void sweepTriangle(int i, TriangleSweep& sweep, float approach, unsigned features) const;
     // The triangles through the display list, compiled first when they are new or moved.
     void drawTriangles();
+    // Deletes the display list, if a draw made one (for the destructor).
+    void deleteGeometryList();
 
     // Rebuilds triangle i's frames if its corners moved since; is it one to sweep?
     bool readyToSweep(int i) const;

@@ -1,17 +1,8 @@
 #include "table/MeshKinds.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string>
-
-namespace {
-
-// The emission of everything that does not glow.
-constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-
-}  // namespace
 
 Vector3 BumperMesh::respond(const Vector3& position, const Vector3& target, const Vector3& velocity,
                             const Vector3& normal, float remaining, float fraction, StepResult& result) {
@@ -35,19 +26,6 @@ bool BumperMesh::isSlingshot() const {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower.find("sling") != std::string::npos;
-}
-
-void BumperMesh::draw() {
-    const float* emission = kNoEmission;
-    if (lit) {
-        // A bumper without a material has no glow colour: it shows no emission.
-        if (material() != nullptr) emission = material()->glow;
-        --flashFrames;
-        if (flashFrames == 0) lit = false;  // this draw still glows
-    }
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
-    Mesh::draw();
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNoEmission);
 }
 
 Vector3 RampMesh::respond(const Vector3& /*position*/, const Vector3& /*target*/, const Vector3& velocity,

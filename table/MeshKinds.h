@@ -1,6 +1,8 @@
 #pragma once
 // The mesh kinds besides plain meshes and flippers: each replaces the response and/or
-// the drawing of a Mesh. The flipper is flippers/FlipperMesh.h.
+// the drawing of a Mesh. The flipper is flippers/FlipperMesh.h. Their members live in
+// MeshKinds.cpp, and the bumper's draw() in MeshKindsDraw.cpp, which only the window's
+// library builds (a program with no window has it from headless/HeadlessDrawing.cpp).
 
 #include "table/Mesh.h"
 

@@ -1,7 +1,5 @@
 #include "table/Triangle.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "collision/CollisionFrames.h"
@@ -72,15 +70,4 @@ bool Triangle::hasZeroArea() const { return spansNoArea(corners); }
 
 std::array<VertexRecord, 3> Triangle::vertexRecords() const {
     return {VertexRecord{corners[0], this}, VertexRecord{corners[1], this}, VertexRecord{corners[2], this}};
-}
-
-void Triangle::draw() const {
-    glBegin(GL_TRIANGLES);
-    sendCorners();
-    glEnd();
-}
-
-void Triangle::sendCorners() const {
-    glNormal3f(normal.x, normal.y, normal.z);
-    for (const Vector3& corner : corners) glVertex3f(corner.x, corner.y, corner.z);
 }

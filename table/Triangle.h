@@ -1,7 +1,8 @@
 #pragma once
 // Triangle: three corners in world coordinates, in level-file order, with their
 // collision frames and unit normal. Drawing one needs a current GL context; building
-// or moving one does not (the frames are composed as GL would, in software).
+// or moving one does not (the frames are composed as GL would, in software). Its
+// members live in Triangle.cpp, and the drawing ones in TriangleDraw.cpp.
 
 #include <array>
 

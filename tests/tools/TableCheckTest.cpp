@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 #include "tools/CheckFixtures.h"
 #include "tools/tablecheck/CheckOptions.h"
@@ -328,8 +329,10 @@ TEST(TableCheckOptions, BadCommandLinesAreRefusedInOneLine) {
 }
 
 // The program's exit statuses: 0 no fault, 1 faults, 2 a bad command line or level.
-int statusOf(const std::string& arguments) {
-    const int status = std::system((std::string(PINBALL_TABLECHECK_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
+// `environment` comes before the program on the command line (an env command).
+int statusOf(const std::string& arguments, const std::string& environment = "") {
+    const int status =
+        std::system((environment + PINBALL_TABLECHECK_PATH + " " + arguments + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -343,6 +346,21 @@ TEST(TableCheckProgram, EndsWithTheStatusAScriptReadsAndHelpsOnAsking) {
     EXPECT_EQ(statusOf(quick + "missing.txt"), 2);
     EXPECT_EQ(statusOf("--balls many clean.txt"), 2);
     EXPECT_EQ(statusOf("--help"), 0);
+}
+
+// The checker runs on a machine with no display: the libraries it needs (readelf's
+// list) are none of the window's, and it plays its balls with no display named.
+TEST(TableCheckProgram, NeedsNoDisplayAndNoWindowLibrary) {
+    const CommandResult linked = runShell("readelf --dynamic '" PINBALL_TABLECHECK_PATH "'");
+    ASSERT_EQ(linked.status, 0);
+    ASSERT_NE(linked.output.find("Shared library: [libc."), std::string::npos) << linked.output;
+    for (const char* library : {"libGL.", "libOpenGL.", "libGLX.", "libGLU.", "libGLdispatch.", "libfreetype.",
+                                "libfontconfig.", "libSDL2", "libX11.", "libwayland-client."}) {
+        EXPECT_EQ(linked.output.find(std::string("Shared library: [") + library), std::string::npos) << library;
+    }
+    ScopedTempDir folder;
+    folder.write("clean.txt", fixtureTableText(FixtureFault::none));
+    EXPECT_EQ(statusOf("--balls=30 --slow-step-ms=0 --picture=none clean.txt", "env -u DISPLAY -u WAYLAND_DISPLAY "), 0);
 }
 
 // A picture that could not be written at the end is refused at the start: no ball

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 play_packages=(
-  build-essential cmake pkg-config
+  g++ make cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libx11-dev libwayland-dev
   libgl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core

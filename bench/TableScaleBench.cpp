@@ -37,7 +37,6 @@
 namespace {
 
 constexpr float kBallRadius = 0.21f;
-const float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kGameStep = 0.033333335f;
 constexpr int kPlaySteps = 300 * 30;  // five minutes of play
 

@@ -54,7 +54,6 @@ private:
     void light(Lamp lamp, bool on) { levels[static_cast<std::size_t>(lamp)] = on ? 1.0f : 0.0f; }
     void drawGlass() const;
     void drawHalos() const;
-    static void sendHalo(float x, float y, float z, float reach);
 
     std::array<Mesh*, kLampCount> lampMeshes{};
     std::array<float, kLampCount> levels{};

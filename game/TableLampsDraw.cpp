@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "table/Material.h"
 #include "table/MeshKinds.h"
 #include "table/Texture.h"
 
@@ -24,8 +25,6 @@ constexpr float kOverlayOffsetFactor = -1.0f;
 constexpr float kOverlayOffsetUnits = -4.0f;
 // The halo lies just above the glass.
 constexpr float kHaloLift = 0.002f;
-
-constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 unsigned int haloTexture() {
     static const unsigned int name = paintSquareTexture(kHaloTexels, [](float u, float v) {
@@ -64,13 +63,7 @@ void TableLamps::drawGlass() const {
 
 // A halo of the lamp's colour round each lit piece of glass, added to what is there.
 void TableLamps::drawHalos() const {
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, haloTexture());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    beginPaintedOverlay(haloTexture(), OverlayBlend::add);
     glBegin(GL_QUADS);
     for (const Glass& glass : glasses) {
         const Mesh* mesh = lampMeshes[static_cast<std::size_t>(glass.lamp)];
@@ -78,24 +71,13 @@ void TableLamps::drawHalos() const {
         if (level <= 0.0f || mesh->material() == nullptr) continue;
         const float* glow = mesh->material()->glow;
         glColor4f(glow[0], glow[1], glow[2], kHaloStrength * level);
-        sendHalo(glass.x, glass.y + kHaloLift, glass.z, kHaloReach * glass.radius);
+        sendFlatSquare(glass.x, glass.y + kHaloLift, glass.z, kHaloReach * glass.radius);
     }
     for (const Cap& cap : caps) {
         if (!cap.lit) continue;
         const float* glow = cap.bumper->material()->glow;
         glColor4f(glow[0], glow[1], glow[2], kHaloStrength);
-        sendHalo(cap.x, cap.y + kHaloLift, cap.z, kCapFlashReach * cap.radius);
+        sendFlatSquare(cap.x, cap.y + kHaloLift, cap.z, kCapFlashReach * cap.radius);
     }
     glEnd();
-}
-
-void TableLamps::sendHalo(float x, float y, float z, float reach) {
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(x - reach, y, z + reach);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(x + reach, y, z + reach);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(x + reach, y, z - reach);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(x - reach, y, z - reach);
 }

@@ -6,6 +6,7 @@
 
 #include "physics/ChromeReflection.h"
 #include "physics/SolidSphere.h"
+#include "table/Material.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ namespace {
 constexpr float kBallGrey = 0.9f;
 constexpr float kBallSpecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kBallShininess = 60.0f;
-constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr int kSphereSlices = 20;
 constexpr int kSphereStacks = 20;
 

@@ -52,23 +52,10 @@ void drawBallShadow(const Ball& ball, const World& world) {
     const float reach = kReach * ball.radius();
     const float y = surfaceUnder(world, centre.x, centre.z, reach, ball.layer()) + kLift;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    beginPaintedOverlay(shadowTexture(), OverlayBlend::over);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(centre.x - reach, y, centre.z + reach);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(centre.x + reach, y, centre.z + reach);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(centre.x + reach, y, centre.z - reach);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(centre.x - reach, y, centre.z - reach);
+    sendFlatSquare(centre.x, y, centre.z, reach);
     glEnd();
     glPopAttrib();
 }

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+// GL's emission for a surface that gives no light of its own, set back after a glow.
+inline constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
 struct Material {
     float ambient[4] = {0, 0, 0, 0};
     float diffuse[4] = {0, 0, 0, 0};

@@ -4,12 +4,7 @@
 
 #include <GL/gl.h>
 
-namespace {
-
-// The emission of everything that does not glow.
-constexpr float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-
-}  // namespace
+#include "table/Material.h"
 
 void BumperMesh::draw() {
     const float* emission = kNoEmission;

@@ -70,3 +70,24 @@ unsigned int uploadPaintedTexture(int width, int height, const unsigned char* rg
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     return name;
 }
+
+void beginPaintedOverlay(unsigned int texture, OverlayBlend blend) {
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, blend == OverlayBlend::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void sendFlatSquare(float x, float y, float z, float reach) {
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(x - reach, y, z + reach);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(x + reach, y, z + reach);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(x + reach, y, z - reach);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(x - reach, y, z - reach);
+}

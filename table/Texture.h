@@ -42,3 +42,13 @@ unsigned int paintSquareTexture(int texels, Paint paint) {
     }
     return uploadPaintedTexture(texels, texels, rgba.data());
 }
+
+// Laying a painted texture over what is drawn, as the ball's shadow and the lamps'
+// halos do: unlit, blended by the texel's alpha (over what is there, or added to it),
+// the texture modulated by the current colour, and no depth written, so that overlays
+// never hide one another. The caller saves and restores GL's state (glPushAttrib).
+enum class OverlayBlend { over, add };
+void beginPaintedOverlay(unsigned int texture, OverlayBlend blend);
+// A square of the bound texture lying flat in the table's plane at height y, reach
+// either way from (x, z), its first row towards +z. Between glBegin(GL_QUADS) and glEnd.
+void sendFlatSquare(float x, float y, float z, float reach);

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kWidth = GameView::kWidth;
 constexpr int kHeight = GameView::kHeight;
-const float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 template <class Draw>
 std::vector<unsigned char> frame(Draw draw) {

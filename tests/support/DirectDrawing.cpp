@@ -5,11 +5,8 @@
 #include "physics/Ball.h"
 #include "physics/ChromeReflection.h"
 #include "physics/SolidSphere.h"
+#include "table/Material.h"
 #include "table/MeshKinds.h"
-
-namespace {
-const float kNoEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-}  // namespace
 
 void setMeshMaterial(const Mesh& mesh) {
     if (const Material* material = mesh.material()) {
